@@ -1,0 +1,416 @@
+// JwwGaibu: TJGdata, the exchange data between the command and the host.
+//
+// TJGdata holds what JWC_TEMP.TXT tells about the drawing (settings, layer
+// tables, the host's current attributes, indicated points, the selected
+// entities), the working attributes that the reader and the writer carry
+// from record to record, and the output buffers of the writer. Its
+// operations live in one source file per concern:
+//   data.cpp      creation, DataInit/DataFree, appending to the lists
+//   tokenizer.cpp splitting a line into fields
+//   reader.cpp    OpenTempFile and the setting/attribute rules
+//   entities.cpp  the entity rules of the reader
+//   writer.cpp    buffer, file and entity commands
+//   attributes.cpp the attribute commands with their memory
+//   builders.cpp  the A_ list builders
+//   replay.cpp    S_EntAll, S_EntAllp and the private senders
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TJwwEntAttr {
+    int32_t IPNo = 0;
+    int32_t LGrp = 0;
+    int32_t Lay = 0;
+    int32_t Col = 0;
+    int32_t Ltp = 0;
+    int32_t Wid = 0;
+    int32_t Attr = 0;
+};
+
+struct TJwwEntNo {
+    int32_t yn = 0;  // entity kind code 1..15
+    int32_t no = 0;  // index in the list of that kind
+};
+
+struct TJwwEntLine {
+    TJwwEntAttr att;
+    int32_t CrvNo = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct TJwwEntCircle {
+    TJwwEntAttr att;
+    double cx = 0, cy = 0, cr = 0;
+};
+
+struct TJwwEntArc {
+    TJwwEntAttr att;
+    double cx = 0, cy = 0, cr = 0, sa = 0, ea = 0, he = 0, ka = 0;
+};
+
+struct TJwwEntText {
+    TJwwEntAttr att;
+    int32_t no = 0;
+    int32_t cc = 0;
+    int32_t cn = 0;
+    double mw = 0, mh = 0, md = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::u16string fo;
+    std::u16string st;
+};
+
+struct TJwwEntPnt {
+    TJwwEntAttr att;
+    double px = 0, py = 0;
+};
+
+struct TJwwEntMark {
+    TJwwEntAttr att;
+    double px = 0, py = 0, bai = 0, ang = 0;
+    int32_t cod = 0;
+};
+
+struct TJwwEntDim {
+    TJwwEntAttr att;
+    TJwwEntLine lin;
+    TJwwEntText txt;
+};
+
+struct TJwwEntBlk {
+    TJwwEntAttr att;
+    double px = 0, py = 0;
+    std::u16string nam;
+};
+
+struct TJwwEntSld2 {
+    TJwwEntAttr att;
+    int32_t Color = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct TJwwEntSld3 {
+    TJwwEntAttr att;
+    int32_t Color = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+};
+
+struct TJwwEntSld4 {
+    TJwwEntAttr att;
+    int32_t Color = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+};
+
+struct TJwwEntSldC {
+    TJwwEntAttr att;
+    int32_t Color = 0;
+    double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
+    int32_t fl = 0;
+};
+
+struct TJwwEntSldD {
+    TJwwEntAttr att;
+    int32_t Color = 0;
+    double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
+    double ri = 0;
+};
+
+struct TJwwPLine {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct TJwwIndPoint {
+    bool flg = false;
+    double x = 0, y = 0;
+    int32_t sta = 0;
+};
+
+struct TJwwMojisyu {
+    double mw = 0, mh = 0, md = 0;
+    int32_t mc = 0;
+};
+
+// The output buffer: command lines without their line breaks, kept in one
+// block of storage rather than one allocation per line. Its Length() is the
+// count of lines in use rounded up to a multiple of 1000, like every list of
+// TJGdata; the lines past the count are empty spares.
+class TLineBuffer {
+public:
+    void Append(std::u16string_view line);
+    void Clear();
+    std::u16string_view operator[](int i) const;
+    int Length() const { return length_; }
+    int Count() const { return static_cast<int>(ends_.size()); }
+
+private:
+    std::u16string text_;       // every line, one after the other
+    std::vector<size_t> ends_;  // end offset of each line in text_
+    int length_ = 0;
+};
+
+class TJGdata {
+public:
+    TJGdata();
+    virtual ~TJGdata();
+    TJGdata(const TJGdata&) = delete;
+    TJGdata& operator=(const TJGdata&) = delete;
+
+    // ---- creation and storage (data.cpp) ----
+    void DataInit();
+    void DataFree();
+
+    // ---- reading (reader.cpp) ----
+    // Reads the exchange file; true when it was read.
+    bool OpenTempFile(const std::u16string& fn);
+
+    // ---- buffer, file and commands (writer.cpp, attributes.cpp) ----
+    void S_Init();
+    void SendMem(std::u16string_view s);
+    void StopJwwGaibu();
+    // Writes the buffer into fn, replacing it whole; true when written. On
+    // failure no file named fn remains.
+    bool SaveTempFile(const std::u16string& fn);
+    void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
+    void S_Comment(std::u16string_view s);
+    void S_Area();
+
+    void S_LGrp(int32_t lgrp);
+    void S_Lay(int32_t lay);
+    void S_Col(int32_t col, int32_t mode);
+    void S_Ltp(int32_t ltp, int32_t mode);
+    void S_Wid(int32_t wid);
+    void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
+    void S_Mbs(int32_t mbs);
+    void S_Font(std::u16string_view fnt);
+    void S_PCol(int32_t col, int32_t mode);
+    void S_SCol(int32_t col);
+    void S_SColRGB(int32_t r, int32_t g, int32_t b);
+    void S_Attr(int32_t att);
+    void S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5);
+    void S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5);
+
+    void S_Line(double x1, double y1, double x2, double y2);
+    void S_Ten(double x, double y);
+    void S_Mark(double x, double y, double bai, double ang, int32_t cod);
+    void S_Circle(double x, double y, double r);
+    void S_Arc(double x, double y, double r, double sa, double ea, double h, double ka);
+    void S_Text(int32_t no, double x1, double y1, double x2, double y2, std::u16string_view m);
+    void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+               double tx2, double ty2, std::u16string_view m);
+    void S_Solid2(double x1, double y1, double x2, double y2);
+    void S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
+    void S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                  double y4);
+    void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                  int32_t cod);
+    void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                  int32_t cod);
+    void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
+                  double ri);
+    void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
+                  double ri);
+
+    void S_PLineStart();
+    void S_PLineEnd();
+    void S_PLineSet(double px1, double py1, double px2, double py2);
+    void S_PLine();
+    void S_PLineReset();
+
+    // ---- list builders (builders.cpp) ----
+    void A_LGrp(int32_t lgrp);
+    void A_Lay(int32_t lay);
+    void A_Col(int32_t col, int32_t mode);
+    void A_Ltp(int32_t ltp, int32_t mode);
+    void A_Wid(int32_t wid);
+    void A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
+    void A_Mbs(int32_t mbs);
+    void A_Font(std::u16string_view fnt);
+    void A_PCol(int32_t col, int32_t mode);
+    void A_SCol(int32_t col);
+    void A_SColRGB(int32_t r, int32_t g, int32_t b);
+    void A_Attr(int32_t att);
+
+    void A_Line(double ax1, double ay1, double ax2, double ay2);
+    void A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
+    void A_Circle(double ax, double ay, double ar);
+    void A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar);
+    void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
+    void A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
+               double ah, double aka);
+    void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
+                std::u16string_view am);
+    void A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2,
+                double ay2, std::u16string_view am);
+    void A_Ten(double ax, double ay);
+    void A_Ten(const TJwwEntAttr& at, double ax, double ay);
+    void A_Mark(double ax, double ay, double abai, double aang, int32_t acod);
+    void A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang,
+                int32_t acod);
+    void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+               double tx2, double ty2, std::u16string_view m);
+    void A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2,
+               double tx1, double ty1, double tx2, double ty2, std::u16string_view m);
+    void A_Solid2(double ax1, double ay1, double ax2, double ay2);
+    void A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
+    void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
+    void A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
+                  double ax3, double ay3);
+    void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
+                  double ax4, double ay4);
+    void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
+                  double ax3, double ay3, double ax4, double ay4);
+    void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
+                  double ada, int32_t acod);
+    void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
+                  double aka, double asa, double ada, int32_t acod);
+    void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
+                  double ada, int32_t acod);
+    void A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
+                  double aka, double asa, double ada, int32_t acod);
+    void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
+                  double ada, double ari);
+    void A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
+                  double aka, double asa, double ada, double ari);
+    void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
+                  double ada, double ari);
+    void A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
+                  double aka, double asa, double ada, double ari);
+
+    // ---- replay (replay.cpp) ----
+    void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                  int32_t a7, int32_t a8);
+    void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                   int32_t a7, int32_t a8);
+
+    // ---- the working attributes (private in spirit; tests read them) ----
+    bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true,
+         w_FlgWid = true, w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true,
+         w_FlgPCol = true, w_FlgSCol = true;
+    int32_t w_IPNo = 0;
+    int32_t w_LGrp = 0, w_Lay = 0;
+    int32_t w_Col = 1, w_Ltp = 1, w_Wid = 0;
+    int32_t w_Mjs = 1;
+    double w_MjsW = 2.0, w_MjsH = 2.0, w_MjsD = 0.0;
+    int32_t w_MjsC = 1;
+    int32_t w_Mbs = 0;
+    std::u16string w_Font;
+    int32_t w_Attr = 0;
+    int32_t w_CrvNo = 0;
+    bool w_CrvFl = false;
+    bool w_DimFl = false;
+    int32_t w_PtCol = 1;
+    int32_t w_SlCol = 0;
+
+    // ---- the drawing's data ----
+    bool MojiCode = false;
+    double Jikukaku = 0.0;
+    std::u16string ZumenFile;
+    double LGrpScale[16];
+    double ZumenXsize = 1189.0, ZumenYsize = 841.0;
+    TJwwMojisyu Mojisyu[11];  // kinds 1..10; entry 0 unused
+    int32_t RGB[356] = {};
+    bool Zusun = false;
+    double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;
+    int32_t CurLGrp = 0, CurLay = 0;
+    int32_t CurCol = 1, CurLtp = 1, CurWid = 0;
+    int32_t CurMjs = 1;
+    double CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0.0;
+    int32_t CurMjsC = 1;
+    std::u16string CurFont;
+    std::vector<TJwwIndPoint> IPoints;
+    int32_t IPointN = 0;
+    bool WidF = false;
+    std::vector<int32_t> LGrpStat;
+    std::vector<std::u16string> LGrpName;
+    std::vector<int32_t> LayStat;
+    std::vector<std::u16string> LayName;
+
+    int32_t EntN = 0;
+    std::vector<TJwwEntNo> EntNo;
+    int32_t EntLineN = 0;
+    std::vector<TJwwEntLine> EntLine;
+    TJwwEntLine EntSunLine;
+    int32_t EntCircN = 0;
+    std::vector<TJwwEntCircle> EntCirc;
+    int32_t EntArcN = 0;
+    std::vector<TJwwEntArc> EntArc;
+    int32_t EntTextN = 0;
+    std::vector<TJwwEntText> EntText;
+    int32_t EntPntN = 0;
+    std::vector<TJwwEntPnt> EntPnt;
+    int32_t EntMarkN = 0;
+    std::vector<TJwwEntMark> EntMark;
+    int32_t EntDimN = 0;
+    std::vector<TJwwEntDim> EntDim;
+    int32_t EntBlkN = 0;
+    std::vector<TJwwEntBlk> EntBlk;
+    int32_t EntSld2N = 0;
+    std::vector<TJwwEntSld2> EntSld2;
+    int32_t EntSld3N = 0;
+    std::vector<TJwwEntSld3> EntSld3;
+    int32_t EntSld4N = 0;
+    std::vector<TJwwEntSld4> EntSld4;
+    int32_t EntSldCN = 0;
+    std::vector<TJwwEntSldC> EntSldC;
+    int32_t EntSldEN = 0;
+    std::vector<TJwwEntSldC> EntSldE;
+    int32_t EntSldON = 0;
+    std::vector<TJwwEntSldD> EntSldO;
+    int32_t EntSldGN = 0;
+    std::vector<TJwwEntSldD> EntSldG;
+
+    int32_t t_MemN = 0;
+    TLineBuffer t_Mem;
+    int32_t t_PLineN = 0;
+    std::vector<TJwwPLine> t_PLine;
+
+    int32_t aCol = 0;
+    int32_t aSCol = 0;
+
+    // ---- shared by the reader, the writer and the builders ----
+    // Registers (kind, index) in the order list.
+    void AddEntNo(int32_t kind, int32_t index);
+    void GetWorkAttr(TJwwEntAttr& attr) const;
+    // Appends one record of kind `kind` to `list` (order list first, then the
+    // count, then growth in steps of 1000) and returns it.
+    template <class T>
+    T& AppendEnt(int32_t kind, std::vector<T>& list, int32_t& count) {
+        AddEntNo(kind, count);
+        ++count;
+        if (count % 1000 == 1) list.resize(static_cast<size_t>(count) + 999);
+        return list[static_cast<size_t>(count) - 1];
+    }
+
+    int32_t MapCol(int32_t col) const;
+    int32_t MapLtp(int32_t ltp) const;
+    int32_t ColToRGB(int32_t col) const;
+
+private:
+    // reader
+    void ReadTempLine(std::u16string_view line);
+    // the replay's private senders
+    void S_EntLine(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid);
+    void S_EntLinep(int32_t n, int32_t p, int32_t& cur, int32_t lgrp, int32_t lay, int32_t col,
+                    int32_t ltp, int32_t wid);
+    void S_EntCirc(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid);
+    void S_EntArc(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid);
+    void S_EntText(int32_t n, int32_t lgrp, int32_t lay, int32_t tc, int32_t bp);
+    void S_EntPnt(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t wid);
+    void S_EntMark(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t wid);
+    void S_EntDim(int32_t n, int32_t lgrp, int32_t lay, int32_t lc, int32_t ltp, int32_t wid,
+                  int32_t tc, int32_t bp);
+    void S_EntSld2(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t rgb, int32_t wid);
+    void S_EntSld3(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t rgb);
+    void S_EntSld4(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t rgb);
+    void S_EntSldC(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t rgb);
+    void S_EntSldE(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t rgb, int32_t wid);
+    void S_EntSldO(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t rgb);
+    void S_EntSldG(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t rgb);
+    // helpers shared by the senders
+    void SendLayer(const TJwwEntAttr& att, int32_t lgrp, int32_t lay);
+    void SendFillColour(const TJwwEntAttr& att, int32_t color, int32_t col, int32_t rgb);
+    void SendTextKind(const TJwwEntText& t, int32_t tc, int32_t bp);
+    void SendEntity(const TJwwEntNo& e, const int32_t a[8]);
+};

@@ -1,0 +1,35 @@
+// varulo-host COMMAND ARGS...: dispatches to one command.
+#include <cstdio>
+#include <cstring>
+
+#include "host/commands.h"
+
+namespace {
+
+struct Command {
+    const char* name;
+    int (*run)(const HostArgs&);
+    const char* usage;
+};
+
+const Command kCommands[] = {
+    {"dump", RunDump, "dump FILE"},
+    {"replay", RunReplay, "replay FILE [--polylines] [--override=a1,...,a8] [-o OUT]"},
+    {"run", RunRun, "run DRAWING [--command CMD] [--svg OUT.svg] [--keep DIR] [--timeout SECONDS]"},
+    {"render", RunRender, "render FILE... --svg OUT.svg"},
+};
+
+int Usage() {
+    std::fprintf(stderr, "usage: varulo-host COMMAND ARGS...\n");
+    for (const Command& c : kCommands) std::fprintf(stderr, "  varulo-host %s\n", c.usage);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    for (const Command& c : kCommands)
+        if (std::strcmp(argv[1], c.name) == 0) return c.run(HostArgs(argv + 2, argv + argc));
+    return Usage();
+}

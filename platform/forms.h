@@ -1,0 +1,117 @@
+// The windowing half of the platform layer: an application object and one
+// fixed-size form made of plain control objects.
+//
+// A Control carries the design-time properties that the form sets (kind,
+// parent panel, position, size, caption, checked, default/cancel role, tab
+// order, colour). The backend realises the controls as native widgets when
+// the form is shown and keeps their state: Text(), Checked() and the setters
+// go to the native widget while it exists and to the object otherwise, so the
+// form's logic reads and writes controls the same way with or without a
+// display. One backend is linked per executable: platform/headless/,
+// platform/fltk/ or platform/win32/.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// red + green * 256 + blue * 65536
+using Colour = uint32_t;
+constexpr Colour MoneyGreen = 192 + 220 * 256 + 192 * 65536;
+
+enum class ControlKind { Panel, Label, RadioButton, Edit, CheckBox, Button };
+enum class Align { Left, Centre };
+
+class Form;
+
+class Control {
+public:
+    Control(Form& form, ControlKind kind, const char* name, Control* parent);
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    // Design-time properties, set by the form before it is shown. Positions
+    // are relative to the parent panel (or to the form's client area).
+    ControlKind kind;
+    std::string name;
+    Control* parent;
+    int left = 0, top = 0, width = 0, height = 0;
+    int tabOrder = 0;  // within the parent
+    bool tabStop = true;
+    Align alignment = Align::Left;
+    bool hasColour = false;  // paints its background in `colour`
+    Colour colour = 0;
+    bool isDefault = false;  // Enter presses it
+    bool isCancel = false;   // Escape presses it
+    std::function<void()> onClick;
+
+    // State, through the backend.
+    std::u16string Text() const;
+    void SetText(const std::u16string& text);
+    bool Checked() const;
+    void SetChecked(bool checked);  // a radio button unchecks its siblings
+    // Repaints the control at once, without dispatching any events.
+    void RepaintNow();
+
+    void SetBounds(int l, int t, int w, int h) { left = l; top = t; width = w; height = h; }
+
+    Form& form;
+    // Backend storage: the design text and state, and the native widget.
+    std::u16string text_;
+    bool checked_ = false;
+    void* native_ = nullptr;
+};
+
+class Form {
+public:
+    Form();
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    std::u16string caption;
+    int left = 0, top = 0;  // screen position of the client area
+    int clientWidth = 0, clientHeight = 0;
+    Colour colour = 0;
+    std::u16string fontName = u"Tahoma";
+    int fontHeight = 13;  // character height in pixels
+
+    std::function<void()> onShow;
+    std::function<void()> onClose;
+
+    // The controls in creation order (filled by Control's constructor).
+    std::vector<Control*> controls;
+
+    // Asks the form to close: the backend runs onClose once, then hides the
+    // form, and the message loop ends.
+    void Close();
+    bool IsOpen() const;
+    // The form's current screen position (the client area), as the user left it.
+    int Left() const;
+    int Top() const;
+
+    void* native_ = nullptr;
+    bool open_ = false;
+    bool closing_ = false;
+};
+
+// The application object.
+namespace Application {
+void Initialize();
+void SetMainFormOnTaskBar(bool onTaskBar);
+void SetTitle(const std::u16string& title);
+// Shows the form (its onShow runs first), runs the message loop until it has
+// closed. Returns the process exit status: 0, or non-zero when no window
+// could be opened (then nothing has run).
+int Run(Form& mainForm);
+}  // namespace Application
+
+// A modal message box over the form, with an OK button.
+void ShowMessage(Form& owner, const std::u16string& text);
+// The system's default beep (MessageBeep(0xFFFF) on Windows).
+void Beep();
+
+}  // namespace platform

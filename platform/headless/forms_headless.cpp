@@ -1,0 +1,139 @@
+// The headless backend: controls keep their state in memory and the user is
+// played by a function (a test's, or varulo-batch's press of OK).
+#include <chrono>
+#include <cstdio>
+
+#include "platform/headless/headless.h"
+#include "platform/system.h"
+
+namespace platform {
+namespace {
+
+struct State {
+    std::function<void(Form&)> user;
+    long long escapeFrom = -1;
+    long long escapePolls = 0;
+    std::vector<std::u16string> messages;
+    int beeps = 0;
+    std::vector<std::u16string> repaints;
+    bool echo = true;
+    // status echo throttle
+    std::chrono::steady_clock::time_point lastEcho{};
+    bool pendingEcho = false;
+    std::u16string lastStatus;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+void EchoStatus(const std::u16string& text) {
+    std::fprintf(stderr, "%s\n", Utf16ToUtf8(text).c_str());
+    state().lastEcho = std::chrono::steady_clock::now();
+    state().pendingEcho = false;
+}
+
+void FlushStatus() {
+    if (state().echo && state().pendingEcho) EchoStatus(state().lastStatus);
+}
+
+Control* FindButton(Form& form, bool wantDefault) {
+    for (Control* c : form.controls)
+        if (c->kind == ControlKind::Button && (wantDefault ? c->isDefault : c->isCancel)) return c;
+    return nullptr;
+}
+
+void BatchUser(Form& form) {
+    if (Control* ok = FindButton(form, true)) headless::Click(*ok);
+    if (!form.IsOpen()) return;
+    if (Control* cancel = FindButton(form, false)) headless::Click(*cancel);
+}
+
+}  // namespace
+
+std::u16string Control::Text() const { return text_; }
+void Control::SetText(const std::u16string& text) { text_ = text; }
+bool Control::Checked() const { return checked_; }
+
+void Control::SetChecked(bool checked) {
+    checked_ = checked;
+    if (!checked || kind != ControlKind::RadioButton) return;
+    for (Control* c : form.controls)
+        if (c != this && c->kind == ControlKind::RadioButton && c->parent == parent)
+            c->checked_ = false;
+}
+
+void Control::RepaintNow() {
+    State& s = state();
+    s.repaints.push_back(text_);
+    if (!s.echo || kind != ControlKind::Label) return;
+    s.lastStatus = text_;
+    s.pendingEcho = true;
+    if (std::chrono::steady_clock::now() - s.lastEcho >= std::chrono::milliseconds(100))
+        EchoStatus(text_);
+}
+
+void Form::Close() {
+    if (!open_ || closing_) return;
+    closing_ = true;
+    if (onClose) onClose();
+    open_ = false;
+    closing_ = false;
+}
+
+bool Form::IsOpen() const { return open_; }
+int Form::Left() const { return left; }
+int Form::Top() const { return top; }
+
+namespace Application {
+void Initialize() {}
+void SetMainFormOnTaskBar(bool) {}
+void SetTitle(const std::u16string&) {}
+
+int Run(Form& form) {
+    form.open_ = true;
+    if (form.onShow) form.onShow();
+    if (state().user)
+        state().user(form);
+    else
+        BatchUser(form);
+    form.Close();
+    FlushStatus();
+    return 0;
+}
+}  // namespace Application
+
+void ShowMessage(Form&, const std::u16string& text) {
+    state().messages.push_back(text);
+    if (state().echo) std::fprintf(stderr, "%s\n", Utf16ToUtf8(text).c_str());
+}
+
+void Beep() { ++state().beeps; }
+
+bool EscapeKeyDown() {
+    State& s = state();
+    bool down = s.escapeFrom >= 0 && s.escapePolls >= s.escapeFrom;
+    ++s.escapePolls;
+    return down;
+}
+
+namespace headless {
+void Reset() {
+    bool echo = state().echo;
+    state() = State{};
+    state().echo = echo;
+}
+void SetUser(std::function<void(Form&)> user) { state().user = std::move(user); }
+void HoldEscapeFromPoll(long long n) { state().escapeFrom = n; }
+long long EscapePolls() { return state().escapePolls; }
+void Click(Control& button) {
+    if (button.form.IsOpen() && button.onClick) button.onClick();
+}
+const std::vector<std::u16string>& Messages() { return state().messages; }
+int Beeps() { return state().beeps; }
+const std::vector<std::u16string>& Repaints() { return state().repaints; }
+void SetEcho(bool echo) { state().echo = echo; }
+}  // namespace headless
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+// The OS half of the platform layer: what the program asks of the operating
+// system. One backend per platform (platform/posix/, platform/win32/), chosen
+// by the build; the Escape key's state comes from the window backend that the
+// executable links (platform/headless/, platform/fltk/, platform/win32/).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Full path of the running executable.
+std::u16string ExecutablePath();
+
+// Whether the file exists (links followed); false for an empty name.
+bool FileExists(const std::u16string& name);
+// Deletes the file; false when the deletion is refused or the name is empty.
+bool RemoveFile(const std::u16string& name);
+
+enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+struct LoadedText {
+    std::u16string text;    // without the byte-order mark
+    TextEncoding encoding;  // from the byte-order mark; Ansi when there is none
+};
+
+// Loads a whole text file, choosing its encoding by the byte-order mark
+// (EF BB BF, FF FE, FE FF; none: the system's ANSI code page). Invalid byte
+// sequences become U+FFFD. Nothing when the file cannot be opened or read.
+std::optional<LoadedText> LoadTextFile(const std::u16string& name);
+
+// Writes the lines, each followed by CR LF, as UTF-8 with a byte-order mark
+// (encoding Utf8) or in the ANSI code page (any other encoding), so that the
+// file is replaced whole or not at all: a new file beside the target is
+// written, flushed and synced, then renamed over the target. On any failure
+// the new file is removed and false is returned; the target is left as it
+// was (callers decide whether to delete it). A stale new file from a killed
+// run is replaced.
+bool SaveTextFile(const std::u16string& name, const std::vector<std::u16string>& lines,
+                  TextEncoding encoding);
+
+// The same, for callers that hold the encoded bytes of the whole file.
+bool SaveBytesFile(const std::u16string& name, std::string_view bytes);
+
+// The name of the new file that SaveTextFile writes beside name.
+std::u16string TemporaryNameFor(const std::u16string& name);
+
+// The system's ANSI code page: on Windows the system's own, elsewhere code
+// page 932 as Windows maps it. Characters it cannot represent become "?".
+std::u16string AnsiToUtf16(std::string_view bytes);
+std::string Utf16ToAnsi(std::u16string_view text);
+// Appends the encoding of text to out (the writer's fast path).
+void AppendAnsi(std::u16string_view text, std::string& out);
+
+// UTF-8, independent of the system: a lone surrogate is written as U+FFFD;
+// an invalid byte sequence is read as U+FFFD.
+void AppendUtf8(std::u16string_view text, std::string& out);
+std::string Utf16ToUtf8(std::u16string_view text);
+std::u16string Utf8ToUtf16(std::string_view bytes);
+
+// True while the Escape key is held down (asynchronous key state). Defined by
+// the window backend of the executable.
+bool EscapeKeyDown();
+
+}  // namespace platform
