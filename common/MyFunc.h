@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // ---- Number and text conversions -------------------------------------------
 
@@ -44,6 +45,10 @@ std::u16string StrFrom(std::u16string_view s, int index);
 std::u16string StrMid(std::u16string_view s, int index, int count);
 // Without blanks U+0020, ideographic blanks U+3000 and code units below U+0020.
 std::u16string StrNoSpace(std::u16string_view s);
+
+// The lines of a text: breaks are CR LF, a lone CR and a lone LF alike; a NUL
+// ends the text; a break at the very end adds no empty line.
+std::vector<std::u16string_view> SplitLines(std::u16string_view text);
 
 // ---- Character classes -----------------------------------------------------
 
