@@ -15,6 +15,7 @@ struct State {
     long long escapePolls = 0;
     std::vector<std::u16string> messages;
     int beeps = 0;
+    bool recordRepaints = false;
     std::vector<std::u16string> repaints;
     bool echo = true;
     // status echo throttle
@@ -66,7 +67,7 @@ void Control::SetChecked(bool checked) {
 
 void Control::RepaintNow() {
     State& s = state();
-    s.repaints.push_back(text_);
+    if (s.recordRepaints) s.repaints.push_back(text_);
     if (!s.echo || kind != ControlKind::Label) return;
     s.lastStatus = text_;
     s.pendingEcho = true;
@@ -132,6 +133,7 @@ void Click(Control& button) {
 }
 const std::vector<std::u16string>& Messages() { return state().messages; }
 int Beeps() { return state().beeps; }
+void RecordRepaints(bool record) { state().recordRepaints = record; }
 const std::vector<std::u16string>& Repaints() { return state().repaints; }
 void SetEcho(bool echo) { state().echo = echo; }
 }  // namespace headless

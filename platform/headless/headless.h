@@ -24,10 +24,12 @@ void HoldEscapeFromPoll(long long n);
 long long EscapePolls();
 // Presses a button (runs its click handler while the form is open).
 void Click(Control& button);
-// The messages shown, the beeps sounded, the texts of every immediate label
-// repaint, in order.
+// The messages shown and the beeps sounded, in order.
 const std::vector<std::u16string>& Messages();
 int Beeps();
+// The texts of every immediate repaint, in order, kept only while recording
+// is on (off by default: a long pass repaints once per record).
+void RecordRepaints(bool record);
 const std::vector<std::u16string>& Repaints();
 // Whether repainted status texts and messages are echoed to standard error
 // (status texts at most ten a second, the last one always). On by default.
