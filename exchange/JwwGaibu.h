@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -172,6 +173,8 @@ public:
     // Writes the buffer into fn, replacing it whole; true when written. On
     // failure no file named fn remains.
     bool SaveTempFile(const std::u16string& fn);
+    // The bytes that SaveTempFile writes: the encoded lines with their breaks.
+    std::string TempFileBytes() const;
     void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
     void S_Comment(std::u16string_view s);
     void S_Area();
@@ -413,4 +416,20 @@ private:
     void SendFillColour(const TJwwEntAttr& att, int32_t color, int32_t col, int32_t rgb);
     void SendTextKind(const TJwwEntText& t, int32_t tc, int32_t bp);
     void SendEntity(const TJwwEntNo& e, const int32_t a[8]);
+    // the formatting of command lines (writer.cpp): a keyword, then the
+    // values each after one blank. A line with a real that is not finite is
+    // not sent at all; the result tells whether it was sent.
+    bool SendReals(std::string_view key, std::initializer_list<double> reals);
+    bool SendReals(std::string_view key, std::initializer_list<double> reals, int32_t last);
+    // ... then a blank, a double quote and the text to the end of the line.
+    bool SendQuoted(std::string_view key, std::initializer_list<double> reals,
+                    std::u16string_view text);
+    // The keyword with the value glued to it.
+    void SendGlued(std::string_view key, int32_t v);
+    void SendGluedHex(std::string_view key, int32_t v);
+    void SendGluedText(std::string_view key, std::u16string_view text);
+    // The text of a dimension: m, or the length of its line when m has no
+    // visible character; false when that length is not a finite number.
+    static bool DimText(double lx1, double ly1, double lx2, double ly2, std::u16string_view m,
+                        std::u16string& text);
 };
