@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ googletest python3
-  libfltk1.3-dev
+  libfltk1.3-dev libxft-dev libfontconfig-dev libxinerama-dev libxcursor-dev
+  libxext-dev libxfixes-dev libxrender-dev
   g++-mingw-w64-x86-64-posix wine wine64
   xvfb xdotool x11-utils imagemagick fonts-noto-cjk
   strace locales
