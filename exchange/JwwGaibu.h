@@ -151,6 +151,8 @@ private:
     int length_ = 0;
 };
 
+class TTokenizer;
+
 class TJGdata {
 public:
     TJGdata();
@@ -393,6 +395,8 @@ public:
 private:
     // reader
     void ReadTempLine(std::u16string_view line);
+    // The same with the tokenizer that serves the whole file.
+    void ReadTempLine(std::u16string_view line, TTokenizer& fields);
     // the replay's private senders
     void S_EntLine(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid);
     void S_EntLinep(int32_t n, int32_t p, int32_t& cur, int32_t lgrp, int32_t lay, int32_t col,
