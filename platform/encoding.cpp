@@ -1,0 +1,224 @@
+// UTF-8, UTF-16 and the byte-order marks, the same on every platform.
+#include "platform/encoding.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// The first byte of a UTF-8 sequence: its length and the range its second
+// byte must lie in (which excludes overlong forms, surrogates and code
+// points beyond U+10FFFF). Length 1 for a byte that starts no sequence.
+struct Utf8Lead {
+    int length;
+    unsigned char low, high;
+};
+
+Utf8Lead LeadOf(unsigned char b) {
+    if (b >= 0xC2 && b <= 0xDF) return {2, 0x80, 0xBF};
+    if (b == 0xE0) return {3, 0xA0, 0xBF};
+    if (b == 0xED) return {3, 0x80, 0x9F};
+    if (b >= 0xE1 && b <= 0xEF) return {3, 0x80, 0xBF};
+    if (b == 0xF0) return {4, 0x90, 0xBF};
+    if (b >= 0xF1 && b <= 0xF3) return {4, 0x80, 0xBF};
+    if (b == 0xF4) return {4, 0x80, 0x8F};
+    return {1, 0, 0};
+}
+
+char16_t* PutUtf16(char32_t c, char16_t* o) {
+    if (c < 0x10000) {
+        *o++ = static_cast<char16_t>(c);
+        return o;
+    }
+    c -= 0x10000;
+    *o++ = static_cast<char16_t>(0xD800 + (c >> 10));
+    *o++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    return o;
+}
+
+// Decodes the sequence at p, whose first byte is not ASCII, and returns where
+// the next one starts. A broken sequence gives one U+FFFD for its maximal
+// valid prefix, and the byte that broke it is read afresh.
+const unsigned char* DecodeUtf8Sequence(const unsigned char* p, const unsigned char* end,
+                                        char16_t*& o) {
+    const Utf8Lead lead = LeadOf(*p);
+    char32_t c = *p++ & (0x7F >> lead.length);
+    unsigned char low = lead.low, high = lead.high;
+    for (int k = 1; k < lead.length; ++k) {
+        if (p == end || *p < low || *p > high) break;
+        c = (c << 6) | (*p++ & 0x3F);
+        low = 0x80;
+        high = 0xBF;
+        if (k + 1 == lead.length) {
+            o = PutUtf16(c, o);
+            return p;
+        }
+    }
+    *o++ = kReplacement;
+    return p;
+}
+
+char* PutUtf8(char32_t c, char* o) {
+    if (c < 0x800) {
+        *o++ = static_cast<char>(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+        *o++ = static_cast<char>(0xE0 | (c >> 12));
+        *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    } else {
+        *o++ = static_cast<char>(0xF0 | (c >> 18));
+        *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    *o++ = static_cast<char>(0x80 | (c & 0x3F));
+    return o;
+}
+
+char* EncodeUtf8(const char16_t* p, const char16_t* end, char* o) {
+    while (p < end) {
+        const std::size_t run = NarrowAscii(p, end, o);
+        p += run;
+        o += run;
+        if (p == end) break;
+        char32_t c = *p++;
+        if (IsHighSurrogate(static_cast<char16_t>(c)) && p < end && IsLowSurrogate(*p)) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (*p++ - 0xDC00);
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = kReplacement;
+        }
+        o = PutUtf8(c, o);
+    }
+    return o;
+}
+
+// One unit per byte pair, the byte at index high_first ^ 1 being the low one.
+template <int high_first>
+std::u16string DecodeUtf16(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t pairs = bytes.size() / 2;
+    std::u16string out(pairs + bytes.size() % 2, u'\0');
+    for (std::size_t i = 0; i < pairs; ++i) {
+        out[i] = static_cast<char16_t>(p[2 * i + 1 - high_first] << 8 | p[2 * i + high_first]);
+    }
+    if (bytes.size() % 2 != 0) out.back() = kReplacement;
+    return out;
+}
+
+AnsiDecoder DecoderFor(TextEncoding encoding, AnsiDecoder ansi) {
+    switch (encoding) {
+        case TextEncoding::Utf8: return Utf8ToUtf16;
+        case TextEncoding::Utf16LE: return Utf16LEToUtf16;
+        case TextEncoding::Utf16BE: return Utf16BEToUtf16;
+        case TextEncoding::Ansi: break;
+    }
+    return ansi;
+}
+
+// The exact size for ASCII text, plus room for one block of overshoot.
+std::size_t EstimatedSize(const std::vector<std::u16string>& lines) {
+    std::size_t size = kUtf8Mark.size() + 3 * (kEncodeBlock + 1);
+    for (const std::u16string& line : lines) size += line.size() + 2;
+    return size;
+}
+
+}  // namespace
+
+std::size_t WidenAscii(const unsigned char* p, const unsigned char* end, char16_t* out) {
+    const unsigned char* const start = p;
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ull) break;
+        for (int k = 0; k < 8; ++k) out[k] = p[k];
+        p += 8;
+        out += 8;
+    }
+    while (p < end && *p < 0x80) *out++ = *p++;
+    return static_cast<std::size_t>(p - start);
+}
+
+std::size_t NarrowAscii(const char16_t* p, const char16_t* end, char* out) {
+    const char16_t* const start = p;
+    while (end - p >= 4) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0xFF80FF80FF80FF80ull) break;
+        for (int k = 0; k < 4; ++k) out[k] = static_cast<char>(p[k]);
+        p += 4;
+        out += 4;
+    }
+    while (p < end && *p < 0x80) *out++ = static_cast<char>(*p++);
+    return static_cast<std::size_t>(p - start);
+}
+
+void AppendUtf8(std::u16string_view text, std::string& out) {
+    // A BMP unit takes at most 3 bytes, a surrogate pair 4 for its 2 units.
+    AppendByBlocks<3>(text, out, EncodeUtf8);
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+    std::string out;
+    AppendUtf8(text, out);
+    return out;
+}
+
+std::u16string Utf8ToUtf16(std::string_view bytes) {
+    // Every byte gives at most one unit (a 4-byte sequence gives 2).
+    std::u16string out(bytes.size(), u'\0');
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    char16_t* o = out.data();
+    while (p < end) {
+        const std::size_t run = WidenAscii(p, end, o);
+        p += run;
+        o += run;
+        if (p < end) p = DecodeUtf8Sequence(p, end, o);
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return out;
+}
+
+std::u16string Utf16LEToUtf16(std::string_view bytes) { return DecodeUtf16<0>(bytes); }
+std::u16string Utf16BEToUtf16(std::string_view bytes) { return DecodeUtf16<1>(bytes); }
+
+ByteOrderMark DetectByteOrderMark(std::string_view bytes) {
+    struct Mark {
+        std::string_view bytes;
+        TextEncoding encoding;
+    };
+    static constexpr Mark kMarks[] = {
+        {kUtf8Mark, TextEncoding::Utf8},
+        {"\xFF\xFE", TextEncoding::Utf16LE},
+        {"\xFE\xFF", TextEncoding::Utf16BE},
+    };
+    for (const Mark& mark : kMarks) {
+        if (bytes.starts_with(mark.bytes)) return {mark.encoding, mark.bytes.size()};
+    }
+    return {TextEncoding::Ansi, 0};
+}
+
+LoadedText DecodeTextFile(std::string_view bytes, AnsiDecoder ansi) {
+    const ByteOrderMark mark = DetectByteOrderMark(bytes);
+    bytes.remove_prefix(mark.length);
+    return {DecoderFor(mark.encoding, ansi)(bytes), mark.encoding};
+}
+
+std::string EncodeTextFile(const std::vector<std::u16string>& lines, TextEncoding encoding,
+                           AnsiEncoder ansi) {
+    const bool utf8 = encoding == TextEncoding::Utf8;
+    const AnsiEncoder append = utf8 ? AppendUtf8 : ansi;
+    std::string out;
+    out.reserve(EstimatedSize(lines));
+    if (utf8) out += kUtf8Mark;
+    for (const std::u16string& line : lines) {
+        append(line, out);
+        out += "\r\n";
+    }
+    return out;
+}
+
+}  // namespace platform
