@@ -1,0 +1,26 @@
+// The offset geometry: the curve at a signed distance d from one circle or
+// arc record (outwards for d > 0, inwards for d < 0), sent as commands
+// through TJGdata. An elliptic arc may instead be approximated by a chain of
+// lines: its chords in equal parameter steps, each moved sideways by d and
+// joined to the next at their intersection.
+#pragma once
+
+#include <cstdint>
+
+#include "exchange/JwwGaibu.h"
+
+// A circle whose radius is d longer; nothing when that radius vanishes.
+void OffsetCircle(TJGdata& JG, const TJwwEntCircle& c, double d);
+
+// An arc or ellipse with both semi-axes d longer, as a full circle or
+// ellipse when fullCircle is set, or as a chain of lines when lineSegments
+// is set and the arc is elliptic (n steps, 3..10000). Sets abort when Escape
+// is held during a chain, and draws no chain while abort is set.
+void OffsetArc(TJGdata& JG, const TJwwEntArc& a, double d, bool fullCircle, bool lineSegments,
+               int32_t n, bool& abort);
+
+// The chain of lines that approximates the offset of the elliptic arc a from
+// parameter s to e (degrees): n + 1 lines for an open arc, a closed polygon
+// of n lines when e - s is a multiple of 360.
+void OffsetChain(TJGdata& JG, const TJwwEntArc& a, double s, double e, double d, int32_t n,
+                 bool& abort);
