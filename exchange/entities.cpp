@@ -1,0 +1,246 @@
+// The entity rules of the reader: each turns one line into one entity with
+// the working attributes, except a line inside an open dimension, which only
+// becomes the dimension's line.
+#include <cmath>
+
+#include "exchange/JwwGaibu.h"
+#include "exchange/rules.h"
+#include "exchange/tokenizer.h"
+
+namespace {
+
+// The attribute bits and the indicated point hold for one entity; an entity
+// other than a line also closes the polyline group and the dimension.
+void ClearAfterEntity(TJGdata& d) {
+    d.w_Attr = 0;
+    d.w_IPNo = 0;
+    d.w_CrvFl = false;
+    d.w_DimFl = false;
+}
+
+template <class T>
+T& Append(TJGdata& d, int32_t kind, std::vector<T>& list, int32_t& count) {
+    T& e = d.AppendEnt(kind, list, count);
+    d.GetWorkAttr(e.att);
+    return e;
+}
+
+int32_t TextCode(std::u16string_view f0) {
+    for (int32_t k = 0; k < static_cast<int32_t>(std::size(rules::kTextCodes)); ++k)
+        if (rules::kTextCodes[k] == f0) return k;
+    return 0;
+}
+
+// A standard kind brings its own size and colour; any other kind number
+// means the free size.
+void FillText(const TJGdata& d, const TTokenizer& f, int32_t no, TJwwEntText& t) {
+    d.GetWorkAttr(t.att);
+    t.no = no;
+    t.cc = d.w_Mbs;
+    t.cn = d.w_Mjs;
+    if (t.cn >= 1 && t.cn <= 10) {
+        const TJwwMojisyu& m = d.Mojisyu[t.cn];
+        t.mw = m.mw;
+        t.mh = m.mh;
+        t.md = m.md;
+        t.att.Col = m.mc;
+    } else {
+        t.mw = d.w_MjsW;
+        t.mh = d.w_MjsH;
+        t.md = d.w_MjsD;
+        t.att.Col = d.w_MjsC;
+    }
+    t.x1 = f.Real(1);
+    t.y1 = f.Real(2);
+    t.x2 = f.Real(3);
+    t.y2 = f.Real(4);
+    t.fo = d.w_Font;
+    t.st = f.F(5);
+}
+
+// A line of four numbers: F0 is the first of them.
+void ReadEnds(const TTokenizer& f, TJwwEntLine& l) {
+    l.x1 = f.Real(0);
+    l.y1 = f.Real(1);
+    l.x2 = f.Real(2);
+    l.y2 = f.Real(3);
+}
+
+// ---- solids ---------------------------------------------------------------------
+
+struct TPt {
+    double x, y;
+};
+
+bool Same(TPt a, TPt b) { return std::fabs(a.x - b.x) <= 1e-12 && std::fabs(a.y - b.y) <= 1e-12; }
+
+// The corners that remain once coinciding ones are dropped: their count and
+// their indices among P1..P4.
+struct TCorners {
+    int n;
+    int at[4];
+};
+
+TCorners PickOfThree(const TPt p[]) {
+    if (Same(p[0], p[1])) return {2, {0, 2}};
+    if (Same(p[1], p[2])) return {2, {0, 1}};
+    return {3, {0, 1, 2}};
+}
+
+TCorners PickOfFour(const TPt p[]) {
+    if (Same(p[0], p[1]) && Same(p[0], p[2])) return {2, {0, 3}};
+    if (Same(p[1], p[2]) && Same(p[1], p[3])) return {2, {0, 1}};
+    if (Same(p[0], p[1]) && Same(p[2], p[3])) return {2, {0, 2}};
+    if (Same(p[3], p[0]) || Same(p[3], p[1]) || Same(p[3], p[2])) return {3, {0, 1, 2}};
+    if (Same(p[2], p[0]) || Same(p[2], p[1])) return {3, {0, 1, 3}};
+    if (Same(p[1], p[0])) return {3, {0, 2, 3}};
+    return {4, {0, 1, 2, 3}};
+}
+
+TCorners PickCorners(int n, const TPt p[]) {
+    if (n == 5) return {2, {0, 1}};
+    if (n == 7) return PickOfThree(p);
+    return PickOfFour(p);
+}
+
+void AddSolid2(TJGdata& d, TPt a, TPt b) {
+    TJwwEntSld2& s = Append(d, 9, d.EntSld2, d.EntSld2N);
+    s.Color = d.w_SlCol;
+    s.x1 = a.x; s.y1 = a.y; s.x2 = b.x; s.y2 = b.y;
+}
+
+void AddSolid3(TJGdata& d, TPt a, TPt b, TPt c) {
+    TJwwEntSld3& s = Append(d, 10, d.EntSld3, d.EntSld3N);
+    s.Color = d.w_SlCol;
+    s.x1 = a.x; s.y1 = a.y; s.x2 = b.x; s.y2 = b.y; s.x3 = c.x; s.y3 = c.y;
+}
+
+void AddSolid4(TJGdata& d, TPt a, TPt b, TPt c, TPt e) {
+    TJwwEntSld4& s = Append(d, 11, d.EntSld4, d.EntSld4N);
+    s.Color = d.w_SlCol;
+    s.x1 = a.x; s.y1 = a.y; s.x2 = b.x; s.y2 = b.y; s.x3 = c.x; s.y3 = c.y;
+    s.x4 = e.x; s.y4 = e.y;
+}
+
+template <class T>
+T& AddRoundSolid(TJGdata& d, const TTokenizer& f, int32_t kind, std::vector<T>& list,
+                 int32_t& count) {
+    T& s = Append(d, kind, list, count);
+    s.Color = d.w_SlCol;
+    s.cx = f.Real(1);
+    s.cy = f.Real(2);
+    s.cr = f.Real(3);
+    s.he = f.Real(4);
+    s.ka = f.Real(5);
+    s.sa = f.Real(6);
+    s.da = f.Real(7);
+    return s;
+}
+
+}  // namespace
+
+namespace rules {
+
+void Circle(TJGdata& d, const TTokenizer& f) {
+    TJwwEntCircle& c = Append(d, 2, d.EntCirc, d.EntCircN);
+    c.cx = f.Real(1);
+    c.cy = f.Real(2);
+    c.cr = f.Real(3);
+    ClearAfterEntity(d);
+}
+
+// Stored as read: a flatness of 0 stays 0.
+void ArcOrEllipse(TJGdata& d, const TTokenizer& f) {
+    TJwwEntArc& a = Append(d, 3, d.EntArc, d.EntArcN);
+    a.cx = f.Real(1);
+    a.cy = f.Real(2);
+    a.cr = f.Real(3);
+    a.sa = f.Real(4);
+    a.ea = f.Real(5);
+    a.he = f.Real(6);
+    a.ka = f.Real(7);
+    ClearAfterEntity(d);
+}
+
+// Inside a dimension, "cs" is the dimension's text and completes it with the
+// dimension line read before.
+void TextOrDim(TJGdata& d, const TTokenizer& f) {
+    const std::u16string_view f0 = f.F(0);
+    if (d.w_DimFl && f0 == u"cs") {
+        TJwwEntDim& m = Append(d, 7, d.EntDim, d.EntDimN);
+        m.lin = d.EntSunLine;
+        m.lin.CrvNo = 0;
+        FillText(d, f, 2, m.txt);
+    } else {
+        TJwwEntText& t = d.AppendEnt(4, d.EntText, d.EntTextN);
+        FillText(d, f, TextCode(f0), t);
+    }
+    ClearAfterEntity(d);
+}
+
+void Point(TJGdata& d, const TTokenizer& f) {
+    TJwwEntPnt& p = Append(d, 5, d.EntPnt, d.EntPntN);
+    p.att.Col = d.w_PtCol;
+    p.px = f.Real(1);
+    p.py = f.Real(2);
+    ClearAfterEntity(d);
+}
+
+void Mark(TJGdata& d, const TTokenizer& f) {
+    TJwwEntMark& m = Append(d, 6, d.EntMark, d.EntMarkN);
+    m.att.Col = d.w_PtCol;
+    m.px = f.Real(1);
+    m.py = f.Real(2);
+    m.bai = f.Real(3);
+    m.ang = f.Real(4);
+    m.cod = f.Int(5);
+    ClearAfterEntity(d);
+}
+
+void Block(TJGdata& d, const TTokenizer& f) {
+    TJwwEntBlk& b = Append(d, 8, d.EntBlk, d.EntBlkN);
+    b.px = f.Real(1);
+    b.py = f.Real(2);
+    b.nam = f.F(3);
+    ClearAfterEntity(d);
+}
+
+// Coinciding corners are dropped, so a solid is stored with the fewest
+// corners that draw it.
+void Solid(TJGdata& d, const TTokenizer& f) {
+    TPt p[4];
+    for (int k = 0; k < 4; ++k) p[k] = TPt{f.Real(2 * k + 1), f.Real(2 * k + 2)};
+    const TCorners c = PickCorners(f.N(), p);
+    if (c.n == 2) AddSolid2(d, p[c.at[0]], p[c.at[1]]);
+    if (c.n == 3) AddSolid3(d, p[c.at[0]], p[c.at[1]], p[c.at[2]]);
+    if (c.n == 4) AddSolid4(d, p[0], p[1], p[2], p[3]);
+    ClearAfterEntity(d);
+}
+
+void RoundSolid(TJGdata& d, const TTokenizer& f) {
+    const std::u16string_view f0 = f.F(0);
+    if (f0 == u"sc") AddRoundSolid(d, f, 12, d.EntSldC, d.EntSldCN).fl = f.Int(8);
+    if (f0 == u"se") AddRoundSolid(d, f, 13, d.EntSldE, d.EntSldEN).fl = f.Int(8);
+    if (f0 == u"so") AddRoundSolid(d, f, 14, d.EntSldO, d.EntSldON).ri = f.Real(8);
+    if (f0 == u"sg") AddRoundSolid(d, f, 15, d.EntSldG, d.EntSldGN).ri = f.Real(8);
+    ClearAfterEntity(d);
+}
+
+// Four numbers: a line, or inside a dimension the dimension's line. Either
+// way the polyline group and the dimension stay open.
+void LineOrDimLine(TJGdata& d, const TTokenizer& f) {
+    if (d.w_DimFl) {
+        TJwwEntLine& s = d.EntSunLine;
+        d.GetWorkAttr(s.att);
+        s.CrvNo = 0;
+        ReadEnds(f, s);
+    } else {
+        TJwwEntLine& l = Append(d, 1, d.EntLine, d.EntLineN);
+        l.CrvNo = d.w_CrvFl ? d.w_CrvNo : 0;
+        ReadEnds(f, l);
+    }
+    d.w_Attr = 0;
+    d.w_IPNo = 0;
+}
+
+}  // namespace rules

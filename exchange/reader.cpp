@@ -1,0 +1,351 @@
+// Reading the exchange file: loading, the dispatch of a line to its rule, and
+// the rules of the setting and attribute records. The entity rules are in
+// entities.cpp.
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
+#include "common/MyFunc.h"
+#include "exchange/JwwGaibu.h"
+#include "exchange/rules.h"
+#include "exchange/tokenizer.h"
+#include "platform/system.h"
+
+namespace {
+
+using rules::TRuleFn;
+
+std::u16string_view From(std::u16string_view s, size_t i) {
+    return i < s.size() ? s.substr(i) : std::u16string_view();
+}
+
+// The single code unit at index i of s, as a text of its own (empty when s
+// is shorter).
+std::u16string_view UnitAt(std::u16string_view s, size_t i) {
+    return i < s.size() ? s.substr(i, 1) : std::u16string_view();
+}
+
+int32_t ZeroUnlessWithin(int32_t v, int32_t hi) { return v >= 0 && v <= hi ? v : 0; }
+
+// One hexadecimal digit at index 2 of the keyword ("lg3", "lyA"), 0..15.
+int32_t HexDigitAfterKeyword(std::u16string_view f0) {
+    std::u16string digit = u"$";
+    digit.append(UnitAt(f0, 2));
+    return ZeroUnlessWithin(StrToIntN(digit), 15);
+}
+
+// The first record of a kind also sets the host's current value.
+void TakeFirst(bool& flag, int32_t& cur, int32_t v) {
+    if (!flag) return;
+    cur = v;
+    flag = false;
+}
+
+// "lgn"/"lyn": the keyword's tail and every further field, blank-separated.
+std::u16string NameOf(const TTokenizer& f) {
+    std::u16string name(From(f.F(0), 3));
+    for (int k = 1; k < f.N(); ++k) {
+        name.push_back(u' ');
+        name.append(f.F(k));
+    }
+    return name;
+}
+
+// ---- settings ---------------------------------------------------------------
+
+void DrawingFile(TJGdata& d, const TTokenizer& f) { d.ZumenFile = From(f.F(0), 5); }
+
+void AxisAngle(TJGdata& d, const TTokenizer& f) { d.Jikukaku = f.Real(1); }
+
+void GroupScales(TJGdata& d, const TTokenizer& f) {
+    for (int g = 0; g < 16; ++g) d.LGrpScale[g] = f.Real(g + 1);
+}
+
+void PaperSize(TJGdata& d, const TTokenizer& f) {
+    d.ZumenXsize = f.Real(1);
+    d.ZumenYsize = f.Real(2);
+}
+
+// "hcw", "hch", "hcd": the keyword's last letter names the measure.
+void TextKindSize(TJGdata& d, const TTokenizer& f) {
+    const char16_t which = f.F(0)[2];
+    double TJwwMojisyu::*measure = which == u'w'   ? &TJwwMojisyu::mw
+                                   : which == u'h' ? &TJwwMojisyu::mh
+                                                   : &TJwwMojisyu::md;
+    for (int k = 1; k <= 10; ++k) d.Mojisyu[k].*measure = f.Real(k);
+}
+
+void TextKindColour(TJGdata& d, const TTokenizer& f) {
+    for (int k = 1; k <= 10; ++k) d.Mojisyu[k].mc = f.Int(k);
+}
+
+void PaperCoordinates(TJGdata& d, const TTokenizer&) { d.Zusun = true; }
+
+void AreaRect(TJGdata& d, const TTokenizer& f) {
+    d.AreaX1 = f.Real(1);
+    d.AreaY1 = f.Real(2);
+    d.AreaX2 = f.Real(3);
+    d.AreaY2 = f.Real(4);
+}
+
+// Values past the table's end are ignored.
+void ColourValues(TJGdata& d, const TTokenizer& f) {
+    const int n = std::min(f.N() - 1, static_cast<int>(std::size(d.RGB)));
+    for (int k = 1; k <= n; ++k) d.RGB[k - 1] = f.Int(k);
+}
+
+void GroupName(TJGdata& d, const TTokenizer& f) {
+    d.LGrpName[static_cast<size_t>(d.w_LGrp)] = NameOf(f);
+}
+
+void LayerName(TJGdata& d, const TTokenizer& f) {
+    d.LayName[static_cast<size_t>(d.w_LGrp * 16 + d.w_Lay)] = NameOf(f);
+}
+
+// ---- attributes ---------------------------------------------------------------
+
+void LayerGroup(TJGdata& d, const TTokenizer& f) {
+    const int32_t g = HexDigitAfterKeyword(f.F(0));
+    TakeFirst(d.w_FlgLGrp, d.CurLGrp, g);
+    d.w_LGrp = g;
+    if (f.N() >= 2) d.LGrpStat[static_cast<size_t>(g)] = f.Int(1);
+    d.w_CrvFl = false;
+}
+
+void Layer(TJGdata& d, const TTokenizer& f) {
+    const int32_t l = HexDigitAfterKeyword(f.F(0));
+    TakeFirst(d.w_FlgLay, d.CurLay, l);
+    d.w_Lay = l;
+    if (f.N() >= 2) d.LayStat[static_cast<size_t>(d.w_LGrp * 16 + l)] = f.Int(1);
+    d.w_CrvFl = false;
+}
+
+// Colour 10 carries the fill colour of the solids that follow.
+void Colour(TJGdata& d, const TTokenizer& f) {
+    const int32_t c = IntOf(From(f.F(0), 2));
+    TakeFirst(d.w_FlgCol, d.CurCol, c);
+    d.w_Col = c;
+    if (c == 10 && f.N() >= 2) d.w_SlCol = f.Int(1);
+    d.w_CrvFl = false;
+}
+
+void LineType(TJGdata& d, const TTokenizer& f) {
+    const int32_t t = IntOf(From(f.F(0), 2));
+    TakeFirst(d.w_FlgLtp, d.CurLtp, t);
+    d.w_Ltp = t;
+    d.w_CrvFl = false;
+}
+
+void LineWidth(TJGdata& d, const TTokenizer& f) {
+    const int32_t w = IntOf(From(f.F(0), 2));
+    TakeFirst(d.w_FlgWid, d.CurWid, w);
+    d.w_Wid = w;
+    d.WidF = true;
+    d.w_CrvFl = false;
+}
+
+void Font(TJGdata& d, const TTokenizer& f) {
+    const std::u16string_view name = From(f.F(0), 3);
+    if (d.CurFont.empty()) d.CurFont = name;
+    d.w_Font = name;
+    d.w_CrvFl = false;
+}
+
+void FreeSize(const TTokenizer& f, double& w, double& h, double& sp, int32_t& col) {
+    w = f.Real(1);
+    h = f.Real(2);
+    sp = f.Real(3);
+    col = f.Int(4);
+}
+
+// Kind 0 is the free size, given by the record's values when it has them.
+void TextKind(TJGdata& d, const TTokenizer& f) {
+    const int32_t m = IntOf(From(f.F(0), 2));
+    const bool sized = m == 0 && f.N() >= 5;
+    if (d.w_FlgMjs) {
+        d.CurMjs = m;
+        if (sized) FreeSize(f, d.CurMjsW, d.CurMjsH, d.CurMjsD, d.CurMjsC);
+        d.w_FlgMjs = false;
+    }
+    d.w_Mjs = m;
+    if (sized) FreeSize(f, d.w_MjsW, d.w_MjsH, d.w_MjsD, d.w_MjsC);
+    d.w_CrvFl = false;
+}
+
+void BasePoint(TJGdata& d, const TTokenizer& f) {
+    d.w_Mbs = ZeroUnlessWithin(StrToIntN(UnitAt(f.F(0), 2)), 8);
+    d.w_CrvFl = false;
+}
+
+// "z1" .. "z5": the bits 1, 2, 4, 8, 16.
+void AttrBit(TJGdata& d, const TTokenizer& f) { d.w_Attr |= 1 << (f.F(0)[1] - u'1'); }
+
+void PointColour(TJGdata& d, const TTokenizer& f) {
+    d.w_PtCol = IntOf(From(f.F(0), 2));
+    d.w_CrvFl = false;
+}
+
+void OpenPolyline(TJGdata& d, const TTokenizer&) {
+    ++d.w_CrvNo;
+    d.w_CrvFl = true;
+    d.w_DimFl = false;
+}
+
+void OpenDimension(TJGdata& d, const TTokenizer&) {
+    d.w_DimFl = true;
+    d.w_CrvFl = false;
+}
+
+void CloseGroup(TJGdata& d, const TTokenizer&) {
+    d.w_CrvFl = false;
+    d.w_DimFl = false;
+}
+
+// ---- indicated points ---------------------------------------------------------
+
+struct TPointSuffix {
+    std::u16string_view text;
+    int32_t state;
+};
+
+// Tried in this order; a later match overrides an earlier one.
+constexpr TPointSuffix kPointSuffixes[] = {{u"-", 1}, {u"ln", 2}, {u"ci", 3}, {u"ch", 4}};
+
+// "hp<n>[suffix] x y": the suffix tells what the point was indicated on.
+void IndicatedPoint(TJGdata& d, const TTokenizer& f) {
+    const std::u16string_view f0 = f.F(0);
+    std::u16string_view number = From(f0, 2);
+    int32_t state = 0;
+    for (const TPointSuffix& s : kPointSuffixes) {
+        const size_t p = f0.find(s.text);
+        if (p == std::u16string_view::npos || p < 2) continue;
+        number = f0.substr(2, p - 2);
+        state = s.state;
+    }
+    const int32_t n = IntOf(number);
+    if (n < 1 || n > 99) return;
+    d.IPoints[static_cast<size_t>(n)] = TJwwIndPoint{true, f.Real(1), f.Real(2), state};
+    ++d.IPointN;
+}
+
+constexpr std::u16string_view kEntitySuffixes[] = {u"ln", u"ci", u"ch"};
+
+// "hhp<n>[suffix]": the indicated point that the next entity carries.
+void IndicatedPointNo(TJGdata& d, const TTokenizer& f) {
+    const std::u16string_view f0 = f.F(0);
+    size_t e = f0.size();
+    for (std::u16string_view s : kEntitySuffixes) {
+        const size_t p = f0.find(s);
+        if (p != std::u16string_view::npos && p >= 3) e = p - 3;
+    }
+    d.w_IPNo = IntOf(From(f0, 3).substr(0, e));
+}
+
+// ---- the dispatch -------------------------------------------------------------
+
+enum class TTest { Is, BeginsWith, Contains, Any };
+
+struct TRule {
+    TTest test;
+    std::u16string_view keys;  // for Is: one or more keywords, blank-separated
+    bool (*count)(int n);
+    TRuleFn apply;
+};
+
+bool AnyCount(int) { return true; }
+template <int k>
+bool AtLeast(int n) { return n >= k; }
+template <int k>
+bool Exactly(int n) { return n == k; }
+bool SolidCount(int n) { return n == 5 || n == 7 || n >= 9; }
+
+bool IsOneOf(std::u16string_view f0, std::u16string_view keys) {
+    for (;;) {
+        const size_t end = keys.find(u' ');
+        if (keys.substr(0, end) == f0) return true;
+        if (end == std::u16string_view::npos) return false;
+        keys.remove_prefix(end + 1);
+    }
+}
+
+bool Matches(const TRule& r, std::u16string_view f0) {
+    switch (r.test) {
+        case TTest::Is: return IsOneOf(f0, r.keys);
+        case TTest::BeginsWith: return f0.starts_with(r.keys);
+        case TTest::Contains: return f0.find(r.keys) != std::u16string_view::npos;
+        case TTest::Any: return true;
+    }
+    return false;
+}
+
+// The first rule whose keyword and field count both fit takes the line; a
+// keyword whose count does not fit lets the later rules try.
+const TRule kRules[] = {
+    {TTest::Contains, u"file=", AnyCount, DrawingFile},
+    {TTest::Is, u"hk", AtLeast<2>, AxisAngle},
+    {TTest::Is, u"hs", AtLeast<17>, GroupScales},
+    {TTest::Is, u"hzs", AtLeast<3>, PaperSize},
+    {TTest::Is, u"hcw hch hcd", AtLeast<11>, TextKindSize},
+    {TTest::Is, u"hcc", AtLeast<11>, TextKindColour},
+    {TTest::Is, u"bz", AnyCount, PaperCoordinates},
+    {TTest::Is, u"hn", AtLeast<5>, AreaRect},
+    {TTest::Is, u"hrgb", AtLeast<9>, ColourValues},
+    {TTest::BeginsWith, u"lgn", AnyCount, GroupName},
+    {TTest::BeginsWith, u"lyn", AnyCount, LayerName},
+    {TTest::BeginsWith, u"lg", AnyCount, LayerGroup},
+    {TTest::BeginsWith, u"ly", AnyCount, Layer},
+    {TTest::BeginsWith, u"lc", AnyCount, Colour},
+    {TTest::BeginsWith, u"lt", AnyCount, LineType},
+    {TTest::BeginsWith, u"lw", AnyCount, LineWidth},
+    {TTest::BeginsWith, u"cn$", AnyCount, Font},
+    {TTest::BeginsWith, u"cn", AnyCount, TextKind},
+    {TTest::BeginsWith, u"cc", AnyCount, BasePoint},
+    {TTest::Is, u"z1 z2 z3 z4 z5", AnyCount, AttrBit},
+    {TTest::BeginsWith, u"pn", AnyCount, PointColour},
+    {TTest::Is, u"pl", AnyCount, OpenPolyline},
+    {TTest::Is, u"msg", AnyCount, OpenDimension},
+    {TTest::Is, u"#", AnyCount, CloseGroup},
+    {TTest::BeginsWith, u"hp", AtLeast<3>, IndicatedPoint},
+    {TTest::BeginsWith, u"hhp", AnyCount, IndicatedPointNo},
+    {TTest::Is, u"ci", Exactly<4>, rules::Circle},
+    {TTest::Is, u"ci", AtLeast<8>, rules::ArcOrEllipse},
+    {TTest::Is, u"ch cv cs cr co cp ct ck cz c2", AtLeast<6>, rules::TextOrDim},
+    {TTest::Is, u"pt", Exactly<3>, rules::Point},
+    {TTest::Is, u"pt", AtLeast<6>, rules::Mark},
+    {TTest::Is, u"BL", AtLeast<4>, rules::Block},
+    {TTest::Is, u"sl", SolidCount, rules::Solid},
+    {TTest::Is, u"sc se so sg", AtLeast<9>, rules::RoundSolid},
+    {TTest::Any, u"", Exactly<4>, rules::LineOrDimLine},
+};
+static_assert(std::size(kRules) == 35);
+
+}  // namespace
+
+bool TJGdata::OpenTempFile(const std::u16string& fn) {
+    MojiCode = false;
+    if (!FileThere(fn)) return false;
+    const std::optional<platform::LoadedText> loaded = platform::LoadTextFile(fn);
+    if (!loaded) return false;
+    MojiCode = loaded->encoding == platform::TextEncoding::Utf8;
+    TTokenizer fields;
+    for (std::u16string_view line : SplitLines(loaded->text)) ReadTempLine(line, fields);
+    return true;
+}
+
+void TJGdata::ReadTempLine(std::u16string_view line) {
+    TTokenizer fields;
+    ReadTempLine(line, fields);
+}
+
+void TJGdata::ReadTempLine(std::u16string_view line, TTokenizer& fields) {
+    fields.Split(line);
+    const int n = fields.N();
+    const std::u16string_view f0 = fields.F(0);
+    if (n == 1 && f0.empty()) return;
+    for (const TRule& r : kRules) {
+        if (r.count(n) && Matches(r, f0)) {
+            r.apply(*this, fields);
+            return;
+        }
+    }
+}
