@@ -1,0 +1,196 @@
+// The writer's buffer and file, and the formatting of command lines.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "common/MyFunc.h"
+#include "exchange/JwwGaibu.h"
+#include "platform/system.h"
+
+namespace {
+
+const char16_t* const kInitialFont = u"<ＭＳ ゴシック>";
+
+// The characters that would end a line of the file for the host's reader.
+constexpr std::u16string_view kLineBreaks(u"\r\n\0", 3);
+
+// One command line of ASCII, built on the stack: a keyword and up to eight
+// reals and one integer never need more than this.
+class TCmdLine {
+public:
+    explicit TCmdLine(std::string_view key) { Put(key); }
+
+    void Put(std::string_view s) {
+        for (char c : s) buf_[n_++] = static_cast<char16_t>(c);
+    }
+    // A value after one blank; no blank before the first value of a line
+    // without keyword.
+    void Blank() {
+        if (n_ > 0) buf_[n_++] = u' ';
+    }
+    bool Real(double v) {
+        if (!std::isfinite(v)) return false;
+        char digits[32];
+        Put(std::string_view(digits, static_cast<size_t>(FloatToChars(v, digits))));
+        return true;
+    }
+    void Int(int32_t v) {
+        char digits[16];
+        Put(std::string_view(digits, static_cast<size_t>(IntToChars(v, digits))));
+    }
+    void Hex(int32_t v) {
+        char digits[16];
+        auto r = std::to_chars(digits, digits + sizeof digits, static_cast<uint32_t>(v), 16);
+        for (char* p = digits; p != r.ptr; ++p)
+            if (*p >= 'a' && *p <= 'f') *p = static_cast<char>(*p - 'a' + 'A');
+        Put(std::string_view(digits, static_cast<size_t>(r.ptr - digits)));
+    }
+    bool Reals(std::initializer_list<double> reals) {
+        for (double v : reals) {
+            Blank();
+            if (!Real(v)) return false;
+        }
+        return true;
+    }
+    std::u16string_view View() const { return {buf_, static_cast<size_t>(n_)}; }
+
+private:
+    char16_t buf_[384];
+    int n_ = 0;
+};
+
+// Encodes in chunks of whole lines, so that neither the whole file nor each
+// line needs a UTF-16 copy of its own.
+constexpr size_t kChunk = 1 << 15;
+
+}  // namespace
+
+// ---- buffer ---------------------------------------------------------------------
+
+void TJGdata::S_Init() {
+    w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
+    w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+    w_LGrp = 0;
+    w_Lay = 0;
+    w_Col = 1;
+    w_Ltp = 1;
+    w_Wid = 0;
+    w_Mjs = 1;
+    w_MjsW = 2.0;
+    w_MjsH = 2.0;
+    w_MjsD = 0.0;
+    w_MjsC = 1;
+    w_Mbs = 0;
+    w_Font = kInitialFont;
+    w_PtCol = 1;
+    w_SlCol = 0;
+}
+
+// Every command goes through here, so a text can never break its line into
+// two commands for the host.
+void TJGdata::SendMem(std::u16string_view s) {
+    if (s.find_first_of(kLineBreaks) == std::u16string_view::npos) {
+        t_Mem.Append(s);
+    } else {
+        std::u16string line(s);
+        for (char16_t& c : line)
+            if (kLineBreaks.find(c) != std::u16string_view::npos) c = u' ';
+        t_Mem.Append(line);
+    }
+    t_MemN = t_Mem.Count();
+}
+
+void TJGdata::StopJwwGaibu() {
+    t_Mem.Clear();
+    t_MemN = 0;
+}
+
+void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) {
+    a1.IPNo = a2.IPNo;
+    a1.LGrp = a2.LGrp;
+    a1.Lay = a2.Lay;
+    a1.Col = a2.Col;
+    a1.Ltp = a2.Ltp;
+    a1.Wid = a2.Wid;
+    a1.Attr = a2.Attr;
+}
+
+void TJGdata::S_Comment(std::u16string_view s) { SendGluedText("h#", s); }
+
+void TJGdata::S_Area() { SendReals("hn", {AreaX1, AreaY1, AreaX2, AreaY2}); }
+
+// ---- file -----------------------------------------------------------------------
+
+std::string TJGdata::TempFileBytes() const {
+    void (*encode)(std::u16string_view, std::string&) =
+        MojiCode ? platform::AppendUtf8 : platform::AppendAnsi;
+    std::string out = MojiCode ? "\xEF\xBB\xBF" : "";
+    std::u16string chunk;
+    chunk.reserve(kChunk);
+    const int count = std::min(t_MemN, t_Mem.Count());
+    for (int i = 0; i < count; ++i) {
+        chunk.append(t_Mem[i]).append(u"\r\n");
+        if (chunk.size() >= kChunk) {
+            encode(chunk, out);
+            chunk.clear();
+        }
+    }
+    if (count == 0) chunk = u"hq\r\n";
+    encode(chunk, out);
+    return out;
+}
+
+bool TJGdata::SaveTempFile(const std::u16string& fn) {
+    if (platform::SaveBytesFile(fn, TempFileBytes())) return true;
+    // The host must find no file rather than its own input, which it would
+    // read back as commands.
+    if (FileThere(fn)) FileKill(fn);
+    return false;
+}
+
+// ---- formatting -----------------------------------------------------------------
+
+bool TJGdata::SendReals(std::string_view key, std::initializer_list<double> reals) {
+    TCmdLine line(key);
+    if (!line.Reals(reals)) return false;
+    SendMem(line.View());
+    return true;
+}
+
+bool TJGdata::SendReals(std::string_view key, std::initializer_list<double> reals,
+                        int32_t last) {
+    TCmdLine line(key);
+    if (!line.Reals(reals)) return false;
+    line.Blank();
+    line.Int(last);
+    SendMem(line.View());
+    return true;
+}
+
+bool TJGdata::SendQuoted(std::string_view key, std::initializer_list<double> reals,
+                         std::u16string_view text) {
+    TCmdLine head(key);
+    if (!head.Reals(reals)) return false;
+    std::u16string line(head.View());
+    line.append(u" \"").append(text);
+    SendMem(line);
+    return true;
+}
+
+void TJGdata::SendGlued(std::string_view key, int32_t v) {
+    TCmdLine line(key);
+    line.Int(v);
+    SendMem(line.View());
+}
+
+void TJGdata::SendGluedHex(std::string_view key, int32_t v) {
+    TCmdLine line(key);
+    line.Hex(v);
+    SendMem(line.View());
+}
+
+void TJGdata::SendGluedText(std::string_view key, std::u16string_view text) {
+    std::u16string line(key.begin(), key.end());
+    line.append(text);
+    SendMem(line);
+}
