@@ -1,0 +1,176 @@
+// Text files loaded whole and replaced whole or not at all.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/system.h"
+#include "system_folder.h"
+
+namespace {
+
+using platform::TextEncoding;
+
+using LoadTextFile = TempFolder;
+
+TEST_F(LoadTextFile, MissingFileDirectoryOrEmptyNameGivesNothing) {
+    std::filesystem::create_directory(Path("folder"));
+    EXPECT_FALSE(platform::LoadTextFile(Name("missing.txt")));
+    EXPECT_FALSE(platform::LoadTextFile(Name("folder")));
+    EXPECT_FALSE(platform::LoadTextFile(u""));
+}
+
+struct LoadCase {
+    const char* what;
+    std::string bytes;
+    TextEncoding encoding;
+    std::u16string text;
+};
+
+const LoadCase kLoads[] = {
+    {"empty file", "", TextEncoding::Ansi, u""},
+    {"code page 932", "ch \"\xFB\xFC\r\n", TextEncoding::Ansi, u"ch \"\u9AD9\r\n"},
+    {"UTF-8", "\xEF\xBB\xBF" "ch \"\xE9\xAB\x99\r\n", TextEncoding::Utf8, u"ch \"\u9AD9\r\n"},
+    {"UTF-16LE", std::string("\xFF\xFE" "a\0\xD9\x9A", 6), TextEncoding::Utf16LE, u"a\u9AD9"},
+    {"UTF-16BE", std::string("\xFE\xFF\0a\x9A\xD9", 6), TextEncoding::Utf16BE, u"a\u9AD9"},
+    {"NUL kept", std::string("hq\0ci\r\n", 7), TextEncoding::Ansi, std::u16string(u"hq\0ci\r\n", 7)},
+};
+
+TEST_F(LoadTextFile, DecodesByTheMark) {
+    for (const LoadCase& c : kLoads) {
+        Write("in.txt", c.bytes);
+        const auto loaded = platform::LoadTextFile(Name("in.txt"));
+        ASSERT_TRUE(loaded) << c.what;
+        EXPECT_EQ(loaded->encoding, c.encoding) << c.what;
+        EXPECT_EQ(loaded->text, c.text) << c.what;
+    }
+}
+
+TEST_F(LoadTextFile, ReadsPastTheFirstBuffer) {
+    std::string bytes;
+    for (int i = 0; bytes.size() < 300000; ++i) bytes += "ci 0 0 " + std::to_string(i) + "\r\n";
+    Write("big.txt", bytes);
+    const auto loaded = platform::LoadTextFile(Name("big.txt"));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(platform::Utf16ToAnsi(loaded->text), bytes);
+}
+
+using SaveTextFile = TempFolder;
+
+struct SaveCase {
+    const char* what;
+    std::vector<std::u16string> lines;
+    TextEncoding encoding;
+    std::string bytes;
+};
+
+const SaveCase kSaves[] = {
+    {"UTF-8 with mark", {u"hq", u"ch \"\u9AD9\u00E9"}, TextEncoding::Utf8,
+     "\xEF\xBB\xBFhq\r\nch \"\xE9\xAB\x99\xC3\xA9\r\n"},
+    {"code page 932", {u"ch \"\u9AD9\u00A5\u00E9", u"hq"}, TextEncoding::Ansi,
+     "ch \"\xFB\xFC\x5C?\r\nhq\r\n"},
+    {"UTF-16 is written in the code page", {u"hq"}, TextEncoding::Utf16LE, "hq\r\n"},
+    {"no lines, UTF-8", {}, TextEncoding::Utf8, "\xEF\xBB\xBF"},
+    {"no lines, code page", {}, TextEncoding::Ansi, ""},
+    {"empty lines", {u"", u""}, TextEncoding::Ansi, "\r\n\r\n"},
+};
+
+TEST_F(SaveTextFile, WritesGoldenBytesAndNoTemporary) {
+    for (const SaveCase& c : kSaves) {
+        Write("JWC_TEMP.TXT", "a longer old content that must not survive\r\n");
+        EXPECT_TRUE(platform::SaveTextFile(Name("JWC_TEMP.TXT"), c.lines, c.encoding)) << c.what;
+        EXPECT_EQ(Read("JWC_TEMP.TXT"), c.bytes) << c.what;
+        EXPECT_EQ(Listing(), "JWC_TEMP.TXT") << c.what;
+    }
+}
+
+TEST_F(SaveTextFile, CreatesAMissingFile) {
+    EXPECT_TRUE(platform::SaveTextFile(Name("new.txt"), {u"hq"}, TextEncoding::Ansi));
+    EXPECT_EQ(Read("new.txt"), "hq\r\n");
+}
+
+TEST(TemporaryNameFor, IsTheTargetWithNew) {
+    EXPECT_EQ(platform::TemporaryNameFor(u"/a/JWC_TEMP.TXT"), u"/a/JWC_TEMP.TXT.new");
+}
+
+TEST_F(SaveTextFile, ReplacesAStaleTemporary) {
+    Write("out.txt.new", "left by a killed run, and longer than the new content");
+    EXPECT_TRUE(platform::SaveTextFile(Name("out.txt"), {u"hq"}, TextEncoding::Ansi));
+    EXPECT_EQ(Read("out.txt"), "hq\r\n");
+    EXPECT_EQ(Listing(), "out.txt");
+}
+
+// A link left under the temporary's name is replaced, not written through.
+TEST_F(SaveTextFile, NeverWritesThroughALinkedTemporary) {
+    Write("victim.txt", "keep me");
+    std::filesystem::create_symlink(Path("victim.txt"), Path("out.txt.new"));
+    std::filesystem::create_hard_link(Path("victim.txt"), Path("hard.txt"));
+    std::filesystem::rename(Path("hard.txt"), Path("other.txt.new"));
+    EXPECT_TRUE(platform::SaveTextFile(Name("out.txt"), {u"hq"}, TextEncoding::Ansi));
+    EXPECT_TRUE(platform::SaveTextFile(Name("other.txt"), {u"hq"}, TextEncoding::Ansi));
+    EXPECT_EQ(Read("victim.txt"), "keep me");
+    EXPECT_EQ(Read("out.txt"), "hq\r\n");
+    EXPECT_EQ(Read("other.txt"), "hq\r\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(Path("out.txt")));
+}
+
+TEST_F(SaveTextFile, MissingFolderFailsAndCreatesNothing) {
+    EXPECT_FALSE(platform::SaveTextFile(Name("missing/out.txt"), {u"hq"}, TextEncoding::Utf8));
+    EXPECT_EQ(Listing(), "");
+}
+
+TEST_F(SaveTextFile, TargetThatIsAFolderFailsAndLeavesNoTemporary) {
+    std::filesystem::create_directory(Path("out.txt"));
+    EXPECT_FALSE(platform::SaveTextFile(Name("out.txt"), {u"hq"}, TextEncoding::Utf8));
+    EXPECT_TRUE(std::filesystem::is_directory(Path("out.txt")));
+    EXPECT_EQ(Listing(), "out.txt");
+}
+
+TEST_F(SaveTextFile, FailureLeavesTheTargetAsItWas) {
+    Write("out.txt", "old");
+    std::filesystem::create_directory(Path("out.txt.new"));
+    Write("out.txt.new/inside", "x");
+    EXPECT_FALSE(platform::SaveTextFile(Name("out.txt"), {u"hq"}, TextEncoding::Utf8));
+    EXPECT_EQ(Read("out.txt"), "old");
+}
+
+TEST_F(SaveTextFile, UnnameableTargetFails) {
+    EXPECT_FALSE(platform::SaveTextFile(u"", {u"hq"}, TextEncoding::Utf8));
+    EXPECT_FALSE(platform::SaveBytesFile(Name("a") + std::u16string(u"\0b", 2), "hq\r\n"));
+    EXPECT_EQ(Listing(), "");
+}
+
+TEST_F(SaveTextFile, BytesAreWrittenAsGiven) {
+    const std::string bytes("\xFF\xFE\0\r\n", 5);
+    EXPECT_TRUE(platform::SaveBytesFile(Name("out.bin"), bytes));
+    EXPECT_EQ(Read("out.bin"), bytes);
+}
+
+}  // namespace
+
+namespace {
+
+// A write that stops short (here the file-size limit, as a full disk would)
+// fails the save: the target keeps its content and no temporary is left.
+TEST_F(SaveTextFile, ShortWriteFailsAndKeepsTheTarget) {
+    Write("out.txt", "old");
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 10;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved_ok = platform::SaveTextFile(Name("out.txt"), {std::u16string(100, u'x')},
+                                                 TextEncoding::Ansi);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_FALSE(saved_ok);
+    EXPECT_EQ(Read("out.txt"), "old");
+    EXPECT_EQ(Listing(), "out.txt");
+}
+
+}  // namespace
