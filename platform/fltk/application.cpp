@@ -1,0 +1,64 @@
+// The application object and the message loop on X11.
+#include <FL/Fl.H>
+#include <FL/x.H>
+#include <cstdio>
+
+#include "platform/fltk/fltk.h"
+
+namespace platform {
+namespace fltk {
+namespace {
+
+std::u16string& title() {
+    static std::u16string t;
+    return t;
+}
+
+// FLTK ends the process when it cannot open the display; the command must
+// instead end cleanly, having touched no file.
+bool OpenDisplay() {
+    if (fl_display) return true;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        const char* name = XDisplayName(nullptr);
+        if (*name)
+            std::fprintf(stderr, "Cannot open the X display \"%s\": the window cannot be shown.\n", name);
+        else
+            std::fprintf(stderr, "No X display is set (DISPLAY): the window cannot be shown.\n");
+        return false;
+    }
+    fl_open_display(display);
+    return true;
+}
+
+}  // namespace
+
+const std::u16string& ApplicationTitle() { return title(); }
+
+}  // namespace fltk
+
+namespace Application {
+
+void Initialize() {}
+void SetMainFormOnTaskBar(bool) {}
+void SetTitle(const std::u16string& text) { fltk::title() = text; }
+
+int Run(Form& form) {
+    if (!fltk::OpenDisplay()) return 1;
+    fltk::Realise(form);
+    form.open_ = true;
+    if (form.onShow) form.onShow();
+    if (form.open_) {
+        fltk::ChooseFace(form);
+        fltk::Show(form);
+    }
+    while (form.IsOpen()) {
+        if (!fltk::WindowOf(form)->shown()) form.Close();
+        else Fl::wait();
+    }
+    fltk::Unrealise(form);
+    return 0;
+}
+
+}  // namespace Application
+}  // namespace platform

@@ -1,0 +1,67 @@
+// What the files of the FLTK backend share; not part of the seam.
+#pragma once
+
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Window.H>
+#include <string>
+
+#include "platform/forms.h"
+
+namespace platform::fltk {
+
+std::string ToUtf8(const std::u16string& text);
+std::u16string FromUtf8(const char* text);
+Fl_Color ToFlColour(Colour colour);
+
+// application.cpp: the title that message boxes carry.
+const std::u16string& ApplicationTitle();
+
+// form.cpp: the native window of a form and the widget of a control.
+Fl_Window* WindowOf(const Form& form);
+Fl_Widget* WidgetOf(const Control& control);
+// Builds the window and its widgets from the control objects (hidden).
+void Realise(Form& form);
+// Places and shows the realised window, the first control in tab order
+// focused.
+void Show(Form& form);
+// Reads the widgets' state back into the objects and deletes them.
+void Unrealise(Form& form);
+
+// screen.cpp: moves a client rectangle that does not lie on a screen onto
+// the screen nearest to it.
+void PlaceOnScreen(int& x, int& y, int w, int h);
+
+// fonts.cpp: maps FLTK's default face to one that has glyphs for every text
+// of the form (the message box and FLTK's own dialogs use it too).
+void ChooseFace(const Form& form);
+
+// repaint.cpp: paints a status text that an immediate repaint left pending.
+void FlushRepaints();
+
+// keyboard.cpp: the keyboard behaviour of a dialog.
+// A panel passes Enter on, so that it reaches the default button.
+class Panel : public Fl_Group {
+public:
+    Panel(int x, int y, int w, int h) : Fl_Group(x, y, w, h) {}
+    int handle(int event) override;
+};
+
+// A push button: Enter presses it while it has the focus, and anywhere in
+// the window when it is the default button (drawn with a dark frame).
+class PushButton : public Fl_Button {
+public:
+    PushButton(int x, int y, int w, int h, bool isDefault)
+        : Fl_Button(x, y, w, h), isDefault_(isDefault) {}
+    int handle(int event) override;
+    void draw() override;
+
+private:
+    bool isDefault_;
+};
+
+// Escape presses the form's cancel button; the window manager's close
+// closes the form.
+void RouteWindowCallback(Fl_Window& window, Form& form);
+
+}  // namespace platform::fltk

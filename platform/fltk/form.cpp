@@ -1,0 +1,235 @@
+// The form and its controls as FLTK widgets: built from the control objects
+// when the form is shown, read back into them when it has closed.
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Round_Button.H>
+#include <algorithm>
+
+#include "platform/fltk/fltk.h"
+#include "platform/system.h"
+
+namespace platform {
+namespace fltk {
+
+std::string ToUtf8(const std::u16string& text) { return Utf16ToUtf8(text); }
+std::u16string FromUtf8(const char* text) { return text ? Utf8ToUtf16(text) : std::u16string(); }
+
+Fl_Color ToFlColour(Colour c) { return fl_rgb_color(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+Fl_Window* WindowOf(const Form& form) { return static_cast<Fl_Window*>(form.native_); }
+Fl_Widget* WidgetOf(const Control& control) { return static_cast<Fl_Widget*>(control.native_); }
+
+namespace {
+
+// The colour a control paints its background in: its own, else the nearest
+// parent's, else the form's.
+Fl_Color Background(const Control& c) {
+    for (const Control* p = &c; p; p = p->parent)
+        if (p->hasColour) return ToFlColour(p->colour);
+    return ToFlColour(c.form.colour);
+}
+
+void OnClick(Fl_Widget*, void* data) {
+    Control& c = *static_cast<Control*>(data);
+    if (c.onClick && c.form.IsOpen()) c.onClick();
+}
+
+// Labels and the round and square buttons paint their own background, so
+// that a changed text or state repaints cleanly without its parent.
+void FlatBackground(Fl_Widget& w, const Control& c) {
+    w.box(FL_FLAT_BOX);
+    w.color(Background(c));
+}
+
+Fl_Widget* MakePanel(Control& c, int x, int y) {
+    auto* p = new Panel(x, y, c.width, c.height);
+    p->end();
+    p->box(FL_THIN_UP_BOX);
+    p->color(Background(c));
+    return p;
+}
+
+Fl_Widget* MakeLabel(Control& c, int x, int y) {
+    auto* w = new Fl_Box(x, y, c.width, c.height);
+    FlatBackground(*w, c);
+    Fl_Align side = c.alignment == Align::Centre ? 0 : FL_ALIGN_LEFT;
+    w->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_CLIP | side);
+    return w;
+}
+
+Fl_Widget* MakeRadioButton(Control& c, int x, int y) {
+    auto* w = new Fl_Round_Button(x, y, c.width, c.height);
+    w->type(FL_RADIO_BUTTON);
+    FlatBackground(*w, c);
+    w->callback(OnClick, &c);
+    return w;
+}
+
+Fl_Widget* MakeEdit(Control& c, int x, int y) {
+    auto* w = new Fl_Input(x, y, c.width, c.height);
+    if (c.hasColour) w->color(ToFlColour(c.colour));
+    w->when(FL_WHEN_NEVER);
+    return w;
+}
+
+Fl_Widget* MakeCheckBox(Control& c, int x, int y) {
+    auto* w = new Fl_Check_Button(x, y, c.width, c.height);
+    FlatBackground(*w, c);
+    w->callback(OnClick, &c);
+    return w;
+}
+
+Fl_Widget* MakeButton(Control& c, int x, int y) {
+    auto* w = new PushButton(x, y, c.width, c.height, c.isDefault);
+    if (c.hasColour) w->color(ToFlColour(c.colour));
+    w->callback(OnClick, &c);
+    return w;
+}
+
+using Maker = Fl_Widget* (*)(Control&, int x, int y);
+// Indexed by ControlKind.
+constexpr Maker makers[] = {MakePanel, MakeLabel, MakeRadioButton, MakeEdit, MakeCheckBox, MakeButton};
+
+bool HasText(const Control& c) { return c.kind != ControlKind::Panel; }
+bool HasCheck(const Control& c) {
+    return c.kind == ControlKind::RadioButton || c.kind == ControlKind::CheckBox;
+}
+
+// The design state goes to the widget once it exists.
+void Apply(Control& c, Fl_Widget& w) {
+    if (!c.tabStop) w.clear_visible_focus();
+    c.native_ = &w;
+    if (HasText(c)) c.SetText(c.text_);
+    if (HasCheck(c)) static_cast<Fl_Button&>(w).value(c.checked_ ? 1 : 0);
+}
+
+// The children of parent (nullptr: the form) in tab order, which is the
+// order in which FLTK moves the focus.
+std::vector<Control*> ChildrenInTabOrder(Form& form, const Control* parent) {
+    std::vector<Control*> children;
+    for (Control* c : form.controls)
+        if (c->parent == parent) children.push_back(c);
+    std::stable_sort(children.begin(), children.end(),
+                     [](const Control* a, const Control* b) { return a->tabOrder < b->tabOrder; });
+    return children;
+}
+
+// FLTK places every widget in window coordinates; the controls are placed
+// relative to their parent, whose client area starts at (x0, y0).
+void Build(Form& form, const Control* parent, Fl_Group& group, int x0, int y0) {
+    for (Control* c : ChildrenInTabOrder(form, parent)) {
+        int x = x0 + c->left, y = y0 + c->top;
+        Fl_Widget* w = makers[static_cast<int>(c->kind)](*c, x, y);
+        group.add(w);
+        Apply(*c, *w);
+        if (c->kind == ControlKind::Panel) Build(form, c, static_cast<Fl_Group&>(*w), x, y);
+    }
+}
+
+}  // namespace
+
+void Realise(Form& form) {
+    FL_NORMAL_SIZE = form.fontHeight;
+    Fl_Group::current(nullptr);
+    auto* window = new Fl_Double_Window(form.left, form.top, form.clientWidth, form.clientHeight);
+    window->end();
+    window->copy_label(ToUtf8(form.caption).c_str());
+    window->xclass("Varulo");
+    window->color(ToFlColour(form.colour));
+    form.native_ = window;
+    Build(form, nullptr, *window, 0, 0);
+    RouteWindowCallback(*window, form);
+}
+
+void Show(Form& form) {
+    Fl_Window* window = WindowOf(form);
+    int x = form.left, y = form.top;
+    PlaceOnScreen(x, y, window->w(), window->h());
+    window->position(x, y);
+    window->show();
+}
+
+void Unrealise(Form& form) {
+    for (Control* c : form.controls) {
+        if (!c->native_) continue;
+        if (HasText(*c)) c->text_ = c->Text();
+        if (HasCheck(*c)) c->checked_ = c->Checked();
+        c->native_ = nullptr;
+    }
+    delete WindowOf(form);
+    form.native_ = nullptr;
+}
+
+}  // namespace fltk
+
+std::u16string Control::Text() const {
+    Fl_Widget* w = fltk::WidgetOf(*this);
+    if (!w) return text_;
+    if (kind == ControlKind::Edit) return fltk::FromUtf8(static_cast<Fl_Input*>(w)->value());
+    return fltk::FromUtf8(w->label());
+}
+
+void Control::SetText(const std::u16string& text) {
+    text_ = text;
+    Fl_Widget* w = fltk::WidgetOf(*this);
+    if (!w) return;
+    std::string utf8 = fltk::ToUtf8(text);
+    if (kind == ControlKind::Edit) {
+        static_cast<Fl_Input*>(w)->value(utf8.c_str());
+        return;
+    }
+    w->copy_label(utf8.c_str());
+    w->redraw();
+}
+
+bool Control::Checked() const {
+    Fl_Widget* w = fltk::WidgetOf(*this);
+    if (!w) return checked_;
+    return static_cast<Fl_Button*>(w)->value() != 0;
+}
+
+void Control::SetChecked(bool checked) {
+    checked_ = checked;
+    bool radio = kind == ControlKind::RadioButton;
+    if (auto* w = static_cast<Fl_Button*>(fltk::WidgetOf(*this))) {
+        if (checked && radio)
+            w->setonly();
+        else
+            w->value(checked ? 1 : 0);
+        return;
+    }
+    if (!checked || !radio) return;
+    for (Control* c : form.controls)
+        if (c != this && c->kind == ControlKind::RadioButton && c->parent == parent) c->checked_ = false;
+}
+
+void Form::Close() {
+    if (!open_ || closing_) return;
+    closing_ = true;
+    if (onClose) onClose();
+    fltk::FlushRepaints();
+    if (Fl_Window* w = fltk::WindowOf(*this); w && w->shown()) {
+        left = w->x();
+        top = w->y();
+        w->hide();
+    }
+    open_ = false;
+    closing_ = false;
+}
+
+bool Form::IsOpen() const { return open_; }
+
+int Form::Left() const {
+    Fl_Window* w = fltk::WindowOf(*this);
+    return w && w->shown() ? w->x() : left;
+}
+
+int Form::Top() const {
+    Fl_Window* w = fltk::WindowOf(*this);
+    return w && w->shown() ? w->y() : top;
+}
+
+}  // namespace platform
