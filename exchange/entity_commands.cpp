@@ -34,10 +34,8 @@ bool TJGdata::DimText(double lx1, double ly1, double lx2, double ly2, std::u16st
         text = m;
         return true;
     }
-    const double length = PtDist(lx1, ly1, lx2, ly2);
-    double rounded = std::trunc(length / kEps + 0.5) * kEps;
-    // So long a line has no digits below 1e-10 left to round away.
-    if (!std::isfinite(rounded)) rounded = length;
+    // The length to the nearest multiple of 1e-10, halves upward.
+    const double rounded = std::trunc(PtDist(lx1, ly1, lx2, ly2) / kEps + 0.5) * kEps;
     if (!std::isfinite(rounded)) return false;
     text = FloatToStrN(rounded);
     return true;
