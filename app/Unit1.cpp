@@ -99,7 +99,7 @@ void TForm1::LayOut() {
         const int y = 40 + 24 * row;
         SlotRadio(k).SetBounds(8 + 160 * column, y, 41, 17);
         SlotRadio(k).tabOrder = 2 * (k - 1);
-        SlotRadio(k).text_ = u"\u3000";
+        SlotRadio(k).text_.assign(1, u'\u3000');  // one ideographic space
         SlotEdit(k).SetBounds(40 + 160 * column, y, 97, 21);
         SlotEdit(k).tabOrder = 2 * (k - 1) + 1;
     }
