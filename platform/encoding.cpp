@@ -143,13 +143,14 @@ std::size_t WidenAscii(const unsigned char* p, const unsigned char* end, char16_
 
 std::size_t NarrowAscii(const char16_t* p, const char16_t* end, char* out) {
     const char16_t* const start = p;
-    while (end - p >= 4) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (word & 0xFF80FF80FF80FF80ull) break;
-        for (int k = 0; k < 4; ++k) out[k] = static_cast<char>(p[k]);
-        p += 4;
-        out += 4;
+    // Sixteen units per step: the test and the copy both vectorise.
+    while (end - p >= 16) {
+        std::uint64_t words[4];
+        std::memcpy(words, p, sizeof words);
+        if ((words[0] | words[1] | words[2] | words[3]) & 0xFF80FF80FF80FF80ull) break;
+        for (int k = 0; k < 16; ++k) out[k] = static_cast<char>(p[k]);
+        p += 16;
+        out += 16;
     }
     while (p < end && *p < 0x80) *out++ = static_cast<char>(*p++);
     return static_cast<std::size_t>(p - start);
@@ -162,6 +163,7 @@ void AppendUtf8(std::u16string_view text, std::string& out) {
 
 std::string Utf16ToUtf8(std::u16string_view text) {
     std::string out;
+    out.reserve(text.size() + 3 * (kEncodeBlock + 1));  // exact for ASCII
     AppendUtf8(text, out);
     return out;
 }

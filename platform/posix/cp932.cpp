@@ -186,6 +186,7 @@ void AppendAnsi(std::u16string_view text, std::string& out) {
 
 std::string Utf16ToAnsi(std::u16string_view text) {
     std::string out;
+    out.reserve(text.size() + 2 * (kEncodeBlock + 1));  // exact for ASCII
     AppendAnsi(text, out);
     return out;
 }
