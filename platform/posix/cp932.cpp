@@ -39,40 +39,38 @@ constexpr WindowsOnlyByte kWindowsOnly[] = {
 bool IsLead(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool IsTrail(unsigned b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
-// One iconv conversion direction; converts short inputs whole or not at all.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+// One iconv conversion direction, closed at the end of the scope.
+struct Converter {
+    iconv_t cd;
+    Converter(const char* to, const char* from) : cd(iconv_open(to, from)) {}
     ~Converter() {
-        if (ok()) iconv_close(cd_);
+        if (ok()) iconv_close(cd);
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
-
-    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-    // The number of bytes written to out, or 0 when the input has no mapping.
-    std::size_t Convert(const char* in, std::size_t size, char* out, std::size_t capacity) {
-        if (!ok()) return 0;
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        char* src = const_cast<char*>(in);
-        char* dst = out;
-        std::size_t left = size, room = capacity;
-        if (iconv(cd_, &src, &left, &dst, &room) == static_cast<std::size_t>(-1) || left != 0) {
-            return 0;
-        }
-        return capacity - room;
-    }
-
-private:
-    iconv_t cd_;
+    bool ok() const { return cd != reinterpret_cast<iconv_t>(-1); }
 };
+
+// Converts a short input whole: the number of bytes written to out, or 0
+// when the input has no mapping.
+std::size_t Convert(Converter& converter, const char* in, std::size_t size, char* out,
+                    std::size_t capacity) {
+    if (!converter.ok()) return 0;
+    iconv(converter.cd, nullptr, nullptr, nullptr, nullptr);
+    char* src = const_cast<char*>(in);
+    char* dst = out;
+    std::size_t left = size, room = capacity;
+    if (iconv(converter.cd, &src, &left, &dst, &room) == static_cast<std::size_t>(-1) || left != 0) {
+        return 0;
+    }
+    return capacity - room;
+}
 
 // The single UTF-16 unit that iconv reads the bytes as, or U+FFFD.
 char16_t DecodeByIconv(Converter& decoder, const unsigned char* bytes, std::size_t size) {
     unsigned char unit[8];
-    if (decoder.Convert(reinterpret_cast<const char*>(bytes), size, reinterpret_cast<char*>(unit),
-                        sizeof unit) != 2) {
+    if (Convert(decoder, reinterpret_cast<const char*>(bytes), size, reinterpret_cast<char*>(unit),
+                sizeof unit) != 2) {
         return kReplacement;
     }
     return static_cast<char16_t>(unit[0] | unit[1] << 8);
@@ -96,8 +94,8 @@ void FillEncoding(Cp932Tables& t, Converter& encoder) {
         if (c >= 0xD800 && c <= 0xDFFF) continue;
         const unsigned char unit[2] = {static_cast<unsigned char>(c), static_cast<unsigned char>(c >> 8)};
         unsigned char bytes[8];
-        const std::size_t n = encoder.Convert(reinterpret_cast<const char*>(unit), 2,
-                                              reinterpret_cast<char*>(bytes), sizeof bytes);
+        const std::size_t n = Convert(encoder, reinterpret_cast<const char*>(unit), 2,
+                                      reinterpret_cast<char*>(bytes), sizeof bytes);
         if (n == 1) t.encode[c] = bytes[0];
         if (n == 2) t.encode[c] = static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
     }
