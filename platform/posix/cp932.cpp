@@ -1,7 +1,7 @@
 // The ANSI code page: code page 932 exactly as Windows maps it. glibc's
-// iconv "CP932" agrees with Windows in both directions (best-fit writes
-// included) except for five single bytes, which Windows reads as U+0080 and
-// U+F8F0..U+F8F3 and writes back. Converting through iconv once per byte
+// iconv "CP932" agrees with Windows in both directions (the best-fit writes
+// of U+00A5, U+203E and U+2014 included) except for five single bytes, which
+// Windows reads as U+0080 and U+F8F0..U+F8F3 and writes back. Converting through iconv once per byte
 // pair and per code unit, on first use, gives tables that are also the fast
 // way to convert.
 #include <iconv.h>
