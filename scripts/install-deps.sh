@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ googletest python3
+  cmake ninja-build g++ googletest libbenchmark-dev python3
   libfltk1.3-dev libxft-dev libfontconfig-dev libxinerama-dev libxcursor-dev
   libxext-dev libxfixes-dev libxrender-dev
   g++-mingw-w64-x86-64-posix wine wine64
