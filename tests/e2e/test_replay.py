@@ -1,0 +1,131 @@
+"""varulo-host replay: every entity read from a file, sent back as commands.
+
+all_kinds.txt holds every entity kind (a block and degenerate records
+among them); its replay plain, with --polylines and with overrides must
+equal the golden files beside it byte for byte. For every exchange-file
+fixture, replaying the replay's output gives the same bytes again.
+"""
+
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import varulo  # noqa: E402
+
+GOLDEN = [
+    ("all_kinds.txt", [], "all_kinds.plain.out"),
+    ("all_kinds.txt", ["--polylines"], "all_kinds.polylines.out"),
+    ("all_kinds.txt", ["--override=3,16,10,7,9,5,4,255"], "all_kinds.override.out"),
+    ("ansi_text.txt", [], "ansi_text.plain.out"),
+]
+
+
+def fixture(*parts):
+    with open(varulo.fixtures_dir(*parts), "rb") as f:
+        return f.read()
+
+
+def exchange_fixtures():
+    """Every exchange file among the fixtures of the reader and the replay."""
+    names = []
+    for sub in ("reader", "replay"):
+        names += sorted(glob.glob(os.path.join(varulo.fixtures_dir(sub), "*.txt")))
+    return names
+
+
+class Replay(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="varulo-replay-")
+
+    def tearDown(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def write(self, name, data):
+        with open(self.path(name), "wb") as f:
+            f.write(data)
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def host(self, *args):
+        """Runs varulo-host in the folder; paths are relative so that they
+        mean the same under Wine."""
+        env = dict(os.environ, WINEDEBUG="-all")
+        return subprocess.run(varulo.emulator() + [varulo.executable("varulo-host"), *args],
+                              cwd=self.folder, env=env, capture_output=True, timeout=300)
+
+    def replay(self, name, *options):
+        """The bytes that replay writes with -o, after checking its status."""
+        out = name + ".out"
+        proc = self.host("replay", name, *options, "-o", out)
+        self.assertEqual(proc.returncode, 0, proc.stderr.decode("utf-8", "replace"))
+        return self.read(out)
+
+    def test_golden_outputs(self):
+        for source, options, golden in GOLDEN:
+            with self.subTest(source=source, options=options):
+                self.write(source, fixture("replay", source))
+                self.assertEqual(self.replay(source, *options), fixture("replay", golden))
+
+    def test_output_keeps_the_encoding_of_the_input(self):
+        self.write("utf8.txt", fixture("replay", "all_kinds.txt"))
+        self.assertTrue(self.replay("utf8.txt").startswith(b"\xef\xbb\xbfbz\r\n"))
+        self.write("ansi.txt", fixture("replay", "ansi_text.txt"))
+        out = self.replay("ansi.txt")
+        self.assertIn("円の複線".encode("cp932"), out)
+        self.assertFalse(out.startswith(b"\xef\xbb\xbf"))
+
+    def test_every_line_ends_with_cr_lf(self):
+        for source, options, _ in GOLDEN:
+            with self.subTest(source=source, options=options):
+                self.write(source, fixture("replay", source))
+                out = self.replay(source, *options)
+                self.assertTrue(out.endswith(b"\r\n"))
+                self.assertEqual(out.count(b"\n"), out.count(b"\r\n"))
+                self.assertEqual(out.count(b"\r"), out.count(b"\r\n"))
+
+    def test_standard_output_carries_the_same_bytes(self):
+        self.write("all_kinds.txt", fixture("replay", "all_kinds.txt"))
+        proc = self.host("replay", "all_kinds.txt", "--polylines")
+        self.assertEqual(proc.returncode, 0)
+        self.assertEqual(proc.stdout, fixture("replay", "all_kinds.polylines.out"))
+
+    def test_round_trip_is_stable(self):
+        for source in exchange_fixtures():
+            name = os.path.basename(source)
+            with self.subTest(fixture=name):
+                self.write(name, fixture(os.path.basename(os.path.dirname(source)), name))
+                first = self.replay(name)
+                self.write("again.txt", first)
+                self.assertEqual(self.replay("again.txt"), first)
+
+    def test_missing_or_empty_file_replays_the_fresh_object(self):
+        # Nothing to send: only the host's current layer group and layer.
+        self.write("empty.txt", b"")
+        for name in ("no_such_file.txt", "empty.txt"):
+            with self.subTest(name=name):
+                self.assertEqual(self.replay(name), b"lg0\r\nly0\r\n")
+
+    def test_bad_arguments_are_refused(self):
+        self.write("a.txt", b"ci 0 0 1\r\n")
+        for args in (["replay"], ["replay", "a.txt", "--override=1,2,3"],
+                     ["replay", "a.txt", "--override=1,2,3,4,5,6,7,x"], ["replay", "a.txt", "-o"],
+                     ["replay", "a.txt", "--what"]):
+            with self.subTest(args=args):
+                proc = self.host(*args)
+                self.assertEqual(proc.returncode, 2)
+                self.assertEqual(proc.stdout, b"")
+                self.assertIn(b"usage", proc.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
