@@ -1,0 +1,179 @@
+"""Writing the exchange file on a machine that refuses: a full disk, a
+folder that cannot be written, a target that cannot be changed.
+
+Each run of `varulo-host replay FILE -o OUT` ends with status 0 and leaves
+either the complete new file or, where writing failed, no file; never the
+writer's new file beside the target. Where the operating system refuses to
+remove the old target too (a read-only folder, an immutable file), the old
+target stays exactly as it was. The faults are real: small tmpfs mounts, a
+read-only bind mount, another user, the immutable attribute. A test is
+skipped, saying why, only where the machine refuses the mount or the
+attribute.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import varulo  # noqa: E402
+
+TARGET = "JWC_TEMP.TXT"
+OLD = b"ci 0 0 1\r\n"
+NOBODY = 65534
+
+
+def circles(n):
+    """An exchange file of n circles; its replay is about 27 bytes a circle."""
+    return b"".join(b"ci %d.5 %d.25 100.125\r\n" % (i, 2 * i) for i in range(n))
+
+
+class SaveFaults(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if os.geteuid() != 0:
+            raise unittest.SkipTest("needs root: the faults are made with mounts and attributes")
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="varulo-faults-")
+        # Cleanups run last first: the mounts go before the folder is removed.
+        self.addCleanup(shutil.rmtree, self.root, ignore_errors=True)
+        os.chmod(self.root, 0o755)
+        self.write("in.txt", circles(5000))
+        os.chmod(self.path("in.txt"), 0o644)
+        os.mkdir(self.path("plain"))
+        self.replay("plain/" + TARGET)
+        self.expected = self.read("plain/" + TARGET)
+        self.assertGreater(len(self.expected), 100000)
+
+    # ---- helpers ----------------------------------------------------------------
+
+    def path(self, name):
+        return os.path.join(self.root, name)
+
+    def write(self, name, data):
+        with open(self.path(name), "wb") as f:
+            f.write(data)
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def replay(self, out, user=None):
+        """Runs the replay of in.txt into out (relative to the root, so that
+        the paths mean the same under Wine); status 0 in every case."""
+        command = varulo.emulator() + [varulo.executable("varulo-host"), "replay", "in.txt",
+                                       "-o", out]
+        if user is not None:
+            command = ["setpriv", f"--reuid={user}", f"--regid={user}", "--clear-groups"] + command
+        env = dict(os.environ, WINEDEBUG="-all")
+        proc = subprocess.run(command, cwd=self.root, env=env, capture_output=True, timeout=300)
+        self.assertEqual(proc.returncode, 0, proc.stderr.decode("utf-8", "replace"))
+        return proc
+
+    def system(self, *command, skip_reason):
+        proc = subprocess.run(list(command), capture_output=True)
+        if proc.returncode != 0:
+            self.skipTest(f"{skip_reason}: {' '.join(command)}: "
+                          f"{proc.stderr.decode('utf-8', 'replace').strip()}")
+
+    def mount(self, folder, *command, reason):
+        os.makedirs(self.path(folder), exist_ok=True)
+        self.system(*command, self.path(folder), skip_reason=reason)
+        self.addCleanup(subprocess.run, ["umount", "-l", self.path(folder)], capture_output=True)
+
+    def listing(self, folder):
+        return sorted(n for n in os.listdir(self.path(folder)) if n != "lost+found")
+
+    def assert_complete(self, folder):
+        self.assertEqual(self.listing(folder), [TARGET])
+        self.assertEqual(self.read(f"{folder}/{TARGET}"), self.expected)
+
+    def assert_untouched(self, folder):
+        """The old target as it was, and nothing beside it."""
+        self.assertEqual(self.listing(folder), [TARGET])
+        self.assertEqual(self.read(f"{folder}/{TARGET}"), OLD)
+
+    # ---- the faults ---------------------------------------------------------------
+
+    def test_full_disk_leaves_no_file(self):
+        self.mount("full", "mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs",
+                   reason="the machine refuses a tmpfs mount")
+        self.write("full/" + TARGET, OLD)
+        self.replay("full/" + TARGET)
+        # Neither the host's own input, to be read back as commands, nor a
+        # half-written new file.
+        self.assertEqual(self.listing("full"), [])
+        self.system("mount", "-o", "remount,size=1m", self.path("full"),
+                    skip_reason="the machine refuses to grow the tmpfs mount")
+        self.replay("full/" + TARGET)
+        self.assert_complete("full")
+
+    def test_read_only_folder(self):
+        os.mkdir(self.path("source"))
+        self.mount("ro", "mount", "--bind", self.path("source"),
+                   reason="the machine refuses a bind mount")
+        self.system("mount", "-o", "remount,ro,bind", self.path("ro"),
+                    skip_reason="the machine refuses a read-only bind mount")
+        self.replay("ro/" + TARGET)
+        self.assertEqual(self.listing("ro"), [])
+        # An old target cannot be replaced nor removed there: it stays whole.
+        self.write("source/" + TARGET, OLD)
+        self.replay("ro/" + TARGET)
+        self.assert_untouched("ro")
+
+    def test_folder_of_another_user(self):
+        if varulo.emulator():
+            self.skipTest("Wine's prefix belongs to root: the other user cannot run it")
+        if shutil.which("setpriv") is None:
+            self.skipTest("setpriv is missing")
+        os.mkdir(self.path("theirs"))
+        os.chmod(self.path("theirs"), 0o755)
+        self.replay("theirs/" + TARGET, user=NOBODY)
+        self.assertEqual(self.listing("theirs"), [])
+        self.write("theirs/" + TARGET, OLD)
+        os.chmod(self.path("theirs/" + TARGET), 0o666)
+        self.replay("theirs/" + TARGET, user=NOBODY)
+        self.assert_untouched("theirs")
+        # Once the folder is the user's to write, the file is replaced whole.
+        os.chmod(self.path("theirs"), 0o777)
+        self.replay("theirs/" + TARGET, user=NOBODY)
+        self.assert_complete("theirs")
+
+    def immutable_folder(self):
+        """A mounted folder whose file system takes the immutable attribute:
+        a tmpfs, else an ext4 image on a loop device."""
+        self.mount("imm", "mount", "-t", "tmpfs", "-o", "size=4m", "tmpfs",
+                   reason="the machine refuses a tmpfs mount")
+        self.write("imm/" + TARGET, OLD)
+        if subprocess.run(["chattr", "+i", self.path("imm/" + TARGET)],
+                          capture_output=True).returncode == 0:
+            return "imm"
+        image = self.path("ext4.img")
+        with open(image, "wb") as f:
+            f.truncate(8 * 1024 * 1024)
+        self.system("mkfs.ext4", "-q", "-F", image, skip_reason="mkfs.ext4 fails")
+        self.mount("ext4", "mount", "-o", "loop", image, reason="the machine refuses a loop mount")
+        self.write("ext4/" + TARGET, OLD)
+        self.system("chattr", "+i", self.path("ext4/" + TARGET),
+                    skip_reason="the file system refuses the immutable attribute")
+        return "ext4"
+
+    def test_immutable_target(self):
+        folder = self.immutable_folder()
+        target = self.path(f"{folder}/{TARGET}")
+        self.addCleanup(subprocess.run, ["chattr", "-i", target], capture_output=True)
+        self.replay(f"{folder}/{TARGET}")
+        # The system refuses both the replacement and the removal.
+        self.assert_untouched(folder)
+        subprocess.run(["chattr", "-i", target], check=True)
+        self.replay(f"{folder}/{TARGET}")
+        self.assertEqual(self.read(f"{folder}/{TARGET}"), self.expected)
+        self.assertNotIn(TARGET + ".new", self.listing(folder))
+
+
+if __name__ == "__main__":
+    unittest.main()
