@@ -247,7 +247,7 @@ enum class TTest { Is, BeginsWith, Contains, Any };
 
 struct TRule {
     TTest test;
-    std::u16string_view keys;  // for Is: one or more keywords, blank-separated
+    std::u16string_view keys[10];  // for Is, any of them; otherwise the first
     bool (*count)(int n);
     TRuleFn apply;
 };
@@ -259,20 +259,19 @@ template <int k>
 bool Exactly(int n) { return n == k; }
 bool SolidCount(int n) { return n == 5 || n == 7 || n >= 9; }
 
-bool IsOneOf(std::u16string_view f0, std::u16string_view keys) {
-    for (;;) {
-        const size_t end = keys.find(u' ');
-        if (keys.substr(0, end) == f0) return true;
-        if (end == std::u16string_view::npos) return false;
-        keys.remove_prefix(end + 1);
+bool IsOneOf(std::u16string_view f0, const std::u16string_view (&keys)[10]) {
+    for (std::u16string_view k : keys) {
+        if (k.empty()) return false;
+        if (k == f0) return true;
     }
+    return false;
 }
 
 bool Matches(const TRule& r, std::u16string_view f0) {
     switch (r.test) {
         case TTest::Is: return IsOneOf(f0, r.keys);
-        case TTest::BeginsWith: return f0.starts_with(r.keys);
-        case TTest::Contains: return f0.find(r.keys) != std::u16string_view::npos;
+        case TTest::BeginsWith: return f0.starts_with(r.keys[0]);
+        case TTest::Contains: return f0.find(r.keys[0]) != std::u16string_view::npos;
         case TTest::Any: return true;
     }
     return false;
@@ -281,43 +280,75 @@ bool Matches(const TRule& r, std::u16string_view f0) {
 // The first rule whose keyword and field count both fit takes the line; a
 // keyword whose count does not fit lets the later rules try.
 const TRule kRules[] = {
-    {TTest::Contains, u"file=", AnyCount, DrawingFile},
-    {TTest::Is, u"hk", AtLeast<2>, AxisAngle},
-    {TTest::Is, u"hs", AtLeast<17>, GroupScales},
-    {TTest::Is, u"hzs", AtLeast<3>, PaperSize},
-    {TTest::Is, u"hcw hch hcd", AtLeast<11>, TextKindSize},
-    {TTest::Is, u"hcc", AtLeast<11>, TextKindColour},
-    {TTest::Is, u"bz", AnyCount, PaperCoordinates},
-    {TTest::Is, u"hn", AtLeast<5>, AreaRect},
-    {TTest::Is, u"hrgb", AtLeast<9>, ColourValues},
-    {TTest::BeginsWith, u"lgn", AnyCount, GroupName},
-    {TTest::BeginsWith, u"lyn", AnyCount, LayerName},
-    {TTest::BeginsWith, u"lg", AnyCount, LayerGroup},
-    {TTest::BeginsWith, u"ly", AnyCount, Layer},
-    {TTest::BeginsWith, u"lc", AnyCount, Colour},
-    {TTest::BeginsWith, u"lt", AnyCount, LineType},
-    {TTest::BeginsWith, u"lw", AnyCount, LineWidth},
-    {TTest::BeginsWith, u"cn$", AnyCount, Font},
-    {TTest::BeginsWith, u"cn", AnyCount, TextKind},
-    {TTest::BeginsWith, u"cc", AnyCount, BasePoint},
-    {TTest::Is, u"z1 z2 z3 z4 z5", AnyCount, AttrBit},
-    {TTest::BeginsWith, u"pn", AnyCount, PointColour},
-    {TTest::Is, u"pl", AnyCount, OpenPolyline},
-    {TTest::Is, u"msg", AnyCount, OpenDimension},
-    {TTest::Is, u"#", AnyCount, CloseGroup},
-    {TTest::BeginsWith, u"hp", AtLeast<3>, IndicatedPoint},
-    {TTest::BeginsWith, u"hhp", AnyCount, IndicatedPointNo},
-    {TTest::Is, u"ci", Exactly<4>, rules::Circle},
-    {TTest::Is, u"ci", AtLeast<8>, rules::ArcOrEllipse},
-    {TTest::Is, u"ch cv cs cr co cp ct ck cz c2", AtLeast<6>, rules::TextOrDim},
-    {TTest::Is, u"pt", Exactly<3>, rules::Point},
-    {TTest::Is, u"pt", AtLeast<6>, rules::Mark},
-    {TTest::Is, u"BL", AtLeast<4>, rules::Block},
-    {TTest::Is, u"sl", SolidCount, rules::Solid},
-    {TTest::Is, u"sc se so sg", AtLeast<9>, rules::RoundSolid},
-    {TTest::Any, u"", Exactly<4>, rules::LineOrDimLine},
+    {TTest::Contains, {u"file="}, AnyCount, DrawingFile},
+    {TTest::Is, {u"hk"}, AtLeast<2>, AxisAngle},
+    {TTest::Is, {u"hs"}, AtLeast<17>, GroupScales},
+    {TTest::Is, {u"hzs"}, AtLeast<3>, PaperSize},
+    {TTest::Is, {u"hcw", u"hch", u"hcd"}, AtLeast<11>, TextKindSize},
+    {TTest::Is, {u"hcc"}, AtLeast<11>, TextKindColour},
+    {TTest::Is, {u"bz"}, AnyCount, PaperCoordinates},
+    {TTest::Is, {u"hn"}, AtLeast<5>, AreaRect},
+    {TTest::Is, {u"hrgb"}, AtLeast<9>, ColourValues},
+    {TTest::BeginsWith, {u"lgn"}, AnyCount, GroupName},
+    {TTest::BeginsWith, {u"lyn"}, AnyCount, LayerName},
+    {TTest::BeginsWith, {u"lg"}, AnyCount, LayerGroup},
+    {TTest::BeginsWith, {u"ly"}, AnyCount, Layer},
+    {TTest::BeginsWith, {u"lc"}, AnyCount, Colour},
+    {TTest::BeginsWith, {u"lt"}, AnyCount, LineType},
+    {TTest::BeginsWith, {u"lw"}, AnyCount, LineWidth},
+    {TTest::BeginsWith, {u"cn$"}, AnyCount, Font},
+    {TTest::BeginsWith, {u"cn"}, AnyCount, TextKind},
+    {TTest::BeginsWith, {u"cc"}, AnyCount, BasePoint},
+    {TTest::Is, {u"z1", u"z2", u"z3", u"z4", u"z5"}, AnyCount, AttrBit},
+    {TTest::BeginsWith, {u"pn"}, AnyCount, PointColour},
+    {TTest::Is, {u"pl"}, AnyCount, OpenPolyline},
+    {TTest::Is, {u"msg"}, AnyCount, OpenDimension},
+    {TTest::Is, {u"#"}, AnyCount, CloseGroup},
+    {TTest::BeginsWith, {u"hp"}, AtLeast<3>, IndicatedPoint},
+    {TTest::BeginsWith, {u"hhp"}, AnyCount, IndicatedPointNo},
+    {TTest::Is, {u"ci"}, Exactly<4>, rules::Circle},
+    {TTest::Is, {u"ci"}, AtLeast<8>, rules::ArcOrEllipse},
+    {TTest::Is, {u"ch", u"cv", u"cs", u"cr", u"co", u"cp", u"ct", u"ck", u"cz", u"c2"}, AtLeast<6>,
+     rules::TextOrDim},
+    {TTest::Is, {u"pt"}, Exactly<3>, rules::Point},
+    {TTest::Is, {u"pt"}, AtLeast<6>, rules::Mark},
+    {TTest::Is, {u"BL"}, AtLeast<4>, rules::Block},
+    {TTest::Is, {u"sl"}, SolidCount, rules::Solid},
+    {TTest::Is, {u"sc", u"se", u"so", u"sg"}, AtLeast<9>, rules::RoundSolid},
+    {TTest::Any, {}, Exactly<4>, rules::LineOrDimLine},
 };
 static_assert(std::size(kRules) == 35);
+
+// Whether a rule can take a line whose first field begins with the unit c.
+bool CanBeginWith(const TRule& r, char16_t c) {
+    if (r.test == TTest::Any || r.test == TTest::Contains) return true;
+    for (std::u16string_view k : r.keys)
+        if (!k.empty() && k[0] == c) return true;
+    return false;
+}
+
+// The rules of kRules, in their order, that can take a line, by the first
+// unit of its first field: most lines need try only a few. The last entry
+// serves every first unit outside ASCII.
+class TRuleIndex {
+public:
+    TRuleIndex() {
+        for (char16_t c = 0; c < kOther; ++c)
+            for (const TRule& r : kRules)
+                if (CanBeginWith(r, c)) byFirst_[c].push_back(&r);
+        for (const TRule& r : kRules)
+            if (r.test == TTest::Any || r.test == TTest::Contains) byFirst_[kOther].push_back(&r);
+    }
+    const std::vector<const TRule*>& For(std::u16string_view f0) const {
+        return byFirst_[!f0.empty() && f0[0] < kOther ? f0[0] : kOther];
+    }
+
+private:
+    static constexpr char16_t kOther = 128;
+    std::vector<const TRule*> byFirst_[kOther + 1];
+};
+
+const TRuleIndex kRuleIndex;
 
 }  // namespace
 
@@ -342,9 +373,9 @@ void TJGdata::ReadTempLine(std::u16string_view line, TTokenizer& fields) {
     const int n = fields.N();
     const std::u16string_view f0 = fields.F(0);
     if (n == 1 && f0.empty()) return;
-    for (const TRule& r : kRules) {
-        if (r.count(n) && Matches(r, f0)) {
-            r.apply(*this, fields);
+    for (const TRule* r : kRuleIndex.For(f0)) {
+        if (r->count(n) && Matches(*r, f0)) {
+            r->apply(*this, fields);
             return;
         }
     }

@@ -8,44 +8,56 @@ namespace {
 bool IsSeparator(char16_t c) { return c == u' ' || c == u'\t'; }
 
 // Copies a short all-ASCII field into buf; false when it does not fit or
-// holds any other unit, and the caller takes the general conversion.
+// holds any other unit, and the caller takes the general conversion. The
+// copy runs without a branch per unit, which the compiler can vectorise.
 bool NarrowCopy(std::u16string_view field, char* buf, size_t size) {
     if (field.size() > size) return false;
+    char16_t all = 0;
     for (size_t k = 0; k < field.size(); ++k) {
-        if (field[k] > 0x7F) return false;
+        all |= field[k];
         buf[k] = static_cast<char>(field[k]);
     }
-    return true;
+    return all < 0x80;
 }
 
 constexpr size_t kNarrowSize = 64;
 
 }  // namespace
 
+// A field ends at a blank or tab; a run of them separates once. The first
+// double quote or equals sign gives the rest of the line to the open field.
 void TTokenizer::Split(std::u16string_view line) {
-    text_.clear();
-    starts_.clear();
-    starts_.push_back(0);
+    fields_.clear();
+    size_t start = 0;  // of the open field
     for (size_t k = 0; k < line.size(); ++k) {
         const char16_t c = line[k];
-        if (c == u'"' || c == u'=') {
-            if (c == u'=') text_.push_back(c);
-            text_.append(line.substr(k + 1));
-            break;
+        if (c > u'"' && c != u'=') continue;  // digits, letters, most of a line
+        if (c == u'=') {
+            fields_.push_back(line.substr(start));
+            return;
         }
-        if (!IsSeparator(c)) {
-            text_.push_back(c);
-        } else if (text_.size() > starts_.back()) {
-            starts_.push_back(text_.size());
+        if (c == u'"') {
+            fields_.push_back(JoinAroundQuote(line, start, k));
+            return;
         }
+        if (!IsSeparator(c)) continue;
+        if (k > start) fields_.push_back(line.substr(start, k - start));
+        start = k + 1;
     }
-    starts_.push_back(text_.size());
+    fields_.push_back(line.substr(start));
+}
+
+// The open field's part before the quote and the rest of the line after it.
+std::u16string_view TTokenizer::JoinAroundQuote(std::u16string_view line, size_t start,
+                                                size_t quote) {
+    if (quote == start) return line.substr(quote + 1);
+    joined_.assign(line.substr(start, quote - start));
+    joined_.append(line.substr(quote + 1));
+    return joined_;
 }
 
 std::u16string_view TTokenizer::F(int i) const {
-    if (i < 0 || i >= N()) return {};
-    const size_t begin = starts_[static_cast<size_t>(i)];
-    return std::u16string_view(text_).substr(begin, starts_[static_cast<size_t>(i) + 1] - begin);
+    return i >= 0 && i < N() ? fields_[static_cast<size_t>(i)] : std::u16string_view();
 }
 
 double TTokenizer::Real(int i) const { return RealOf(F(i)); }

@@ -7,28 +7,30 @@
 // "file=".
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// One object serves a whole file: the fields of every line are copied into
-// the same buffer, so splitting a line allocates only when it is longer or
-// has more fields than every line before it.
+// One object serves a whole file. The fields are views into the line, which
+// must outlive them; only a field that a double quote splits in two is
+// joined in a buffer of the object's own. Splitting allocates only when a
+// line has more fields, or a longer joined field, than every line before.
 class TTokenizer {
 public:
     void Split(std::u16string_view line);
     // The number of fields opened, an empty last field included.
-    int N() const { return static_cast<int>(starts_.size()) - 1; }
+    int N() const { return static_cast<int>(fields_.size()); }
     // Field i, or the empty text when the line has no field i.
     std::u16string_view F(int i) const;
     double Real(int i) const;
     int32_t Int(int i) const;
 
 private:
-    std::u16string text_;         // the fields, one after the other
-    std::vector<size_t> starts_;  // start of each field in text_, then the end
+    std::u16string_view JoinAroundQuote(std::u16string_view line, size_t start, size_t quote);
+
+    std::vector<std::u16string_view> fields_;
+    std::u16string joined_;  // the field around a double quote, without it
 };
 
 // StrToFloatN / StrToIntN of a field; short ASCII fields go through the
