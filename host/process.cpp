@@ -1,0 +1,110 @@
+// Splitting a command line into words and choosing the command's folder.
+#include "host/process.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path PathOf(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8Of(const fs::path& p) {
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+bool IsFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+std::string Absolute(const fs::path& p) {
+    std::error_code ec;
+    const fs::path a = fs::absolute(p, ec);
+    return Utf8Of(ec ? p : a.lexically_normal());
+}
+
+std::string FolderOf(const std::string& file) {
+    return Utf8Of(PathOf(Absolute(PathOf(file))).parent_path());
+}
+
+// Reads one quoted stretch starting after its opening quote; false when
+// the line ends first.
+bool Quoted(const std::string& line, size_t& i, char quote, std::string& word) {
+    for (++i; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == quote) return true;
+        if (quote == '"' && c == '\\' && i + 1 < line.size() &&
+            (line[i + 1] == '"' || line[i + 1] == '\\'))
+            ++i;
+        word.push_back(line[i]);
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommandWords(const std::string& line, std::string& error) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t') {
+            if (inWord) words.push_back(std::move(word));
+            word.clear();
+            inWord = false;
+            continue;
+        }
+        inWord = true;
+        if (c == '\'' || c == '"') {
+            if (!Quoted(line, i, c, word)) {
+                error = std::string("the command line leaves a quote (") + c + ") open";
+                return {};
+            }
+        } else if (c == '\\' && i + 1 < line.size()) {
+            word.push_back(line[++i]);
+        } else {
+            word.push_back(c);
+        }
+    }
+    if (inWord) words.push_back(std::move(word));
+    if (words.empty()) error = "the command line is empty";
+    return words;
+}
+
+std::optional<TCommand> ResolveCommand(std::vector<std::string> words,
+                                       const std::string& hostDir, std::string& error) {
+    if (words.empty()) {
+        error = "the command line is empty";
+        return std::nullopt;
+    }
+    const fs::path program = PathOf(words[0]);
+    std::optional<std::string> found;
+    if (program.has_parent_path()) {
+        if (IsFile(program)) found = Absolute(program);
+    } else if (IsFile(PathOf(hostDir) / program)) {
+        found = Utf8Of(PathOf(hostDir) / program);
+    } else {
+        found = FindOnSearchPath(words[0]);
+    }
+    if (!found) {
+        error = words[0] + ": no such program";
+        return std::nullopt;
+    }
+    TCommand c;
+    c.folder = FolderOf(*found);
+    for (size_t i = words.size(); i-- > 1;) {
+        if (IsFile(PathOf(words[i]))) {
+            c.folder = FolderOf(words[i]);
+            break;
+        }
+    }
+    words[0] = *found;
+    c.argv = std::move(words);
+    return c;
+}
