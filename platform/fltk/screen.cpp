@@ -1,7 +1,10 @@
-// Where a window goes: a stored position is kept while the window lies whole
-// on one screen; otherwise (a screen was removed, or the position was edited)
-// the window is moved the shortest way onto the screen nearest to it, so that
-// it can always be seen and moved.
+// Where a window goes: a stored position is kept while the window and its
+// frame lie whole on one screen; otherwise (a screen was removed, or the
+// position was edited) the window is moved the shortest way onto the screen
+// nearest to it, so that it can always be seen and moved by its title bar.
+// The frame is what FLTK itself assumes when it keeps a window on the screen
+// (a title bar of 20 pixels, borders of 1), so that its own check then leaves
+// the window where this one put it.
 #include <FL/Fl.H>
 #include <algorithm>
 #include <climits>
@@ -36,23 +39,25 @@ long long Distance(const Rect& area, const Rect& r) {
 
 int Clamp(int v, int low, int length, int size) { return std::max(low, std::min(v, low + length - size)); }
 
+constexpr int titleBar = 20, border = 1;
+
 }  // namespace
 
 void PlaceOnScreen(int& x, int& y, int w, int h) {
-    Rect window{x, y, w, h};
+    Rect frame{x - border, y - titleBar, w + 2 * border, h + titleBar + border};
     Rect nearest{};
     long long best = LLONG_MAX;
     for (int n = 0; n < Fl::screen_count(); ++n) {
         Rect area = WorkArea(n);
-        if (Contains(area, window)) return;
-        if (long long d = Distance(area, window); d < best) {
+        if (Contains(area, frame)) return;
+        if (long long d = Distance(area, frame); d < best) {
             best = d;
             nearest = area;
         }
     }
     if (best == LLONG_MAX) return;
-    x = Clamp(x, nearest.x, nearest.w, w);
-    y = Clamp(y, nearest.y, nearest.h, h);
+    x = Clamp(frame.x, nearest.x, nearest.w, frame.w) + border;
+    y = Clamp(frame.y, nearest.y, nearest.h, frame.h) + titleBar;
 }
 
 }  // namespace platform::fltk

@@ -1,0 +1,398 @@
+"""The real window on Linux: varulo under a private Xvfb, played by xdotool.
+
+What only a window shows: the keys and buttons that answer the dialog, the
+message box over it, Escape held during a long pass, the client area at its
+stored position, and Japanese drawn with glyphs. Whatever the window writes
+must be what varulo-batch writes for the same choices.
+
+Skipped, with the reason, when Xvfb and its tools are missing or when the
+window was not built (no static FLTK, or the Windows build).
+"""
+
+import os
+import re
+import sys
+import threading
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import varulo  # noqa: E402
+import xvfb  # noqa: E402
+
+NAME = "^Varulo - "  # the caption; xdotool matches names as regular expressions
+WIDTH, HEIGHT = 306, 392
+
+# Points of the client area, from the window's fixed layout.
+OK_BUTTON = (46, 372)
+CANCEL_BUTTON = (165, 372)
+OVER_DISTANCES = (150, 10)  # on Label2, inside Panel1
+OVER_BUTTONS = (270, 372)   # inside Panel2, beside the buttons
+CHECKBOX = {1: (16, 296), 2: (176, 296), 3: (16, 320)}
+DIVISIONS = (248, 319)
+LABEL3 = (0, 20, 306, 16)
+
+
+def slot(k):
+    column, row = divmod(k - 1, 10)
+    return 8 + 160 * column, 40 + 24 * row
+
+
+def radio(k):
+    x, y = slot(k)
+    return x + 8, y + 8
+
+
+def edit(k):
+    x, y = slot(k)
+    return x + 80, y + 10
+
+
+def sample(name):
+    with open(os.path.join(varulo.source_dir(), "samples", name), "rb") as f:
+        return f.read()
+
+
+X = None
+
+
+def setUpModule():
+    global X
+    missing = xvfb.missing_tools()
+    if missing:
+        raise unittest.SkipTest("the window tests need " + ", ".join(missing) +
+                                " (scripts/install-deps.sh installs them)")
+    if not os.path.isfile(varulo.executable("varulo")):
+        raise unittest.SkipTest("no FLTK window in this build: " + varulo.executable("varulo") +
+                                " is missing (Windows build, or libfltk.a not found)")
+    X = xvfb.Display()
+
+
+def tearDownModule():
+    if X is not None:
+        X.close()
+
+
+class Window:
+    """One run of varulo in a folder of its own, its window found and its
+    standard error collected line by line."""
+
+    def __init__(self, exchange, settings):
+        self.folder = varulo.Folder("varulo", exchange=exchange, settings=settings)
+        self.proc = self.folder.start(env=X.env())
+        self.lines = []
+        self.changed = threading.Condition()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+        try:
+            self.id = X.wait_for_windows(NAME, alive=self.proc)[0]
+        except BaseException:
+            self.close()
+            raise
+
+    def _read(self):
+        for raw in self.proc.stderr:
+            with self.changed:
+                self.lines.append(raw.decode("utf-8", errors="replace").rstrip("\r\n"))
+                self.changed.notify_all()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait()
+        self.reader.join(timeout=10)
+        self.proc.stdout.close()
+        self.proc.stderr.close()
+        self.folder.cleanup()
+
+    def wait_line(self, pattern, timeout=60):
+        """The first line of standard error that matches."""
+        deadline = time.monotonic() + timeout
+        with self.changed:
+            while True:
+                for line in self.lines:
+                    m = re.search(pattern, line)
+                    if m:
+                        return m
+                left = deadline - time.monotonic()
+                if left <= 0 or self.proc.poll() is not None and not self.reader.is_alive():
+                    raise AssertionError(f"no line matching {pattern!r} in {self.lines[-5:]}")
+                self.changed.wait(min(left, 0.5))
+
+    def end(self, timeout=60):
+        """Waits for the command to end; its exit status."""
+        status = self.proc.wait(timeout=timeout)
+        self.reader.join(timeout=10)
+        return status
+
+    def file(self, name):
+        return self.folder.read(name)
+
+    def exchange(self):
+        return self.file(varulo.EXCHANGE)
+
+    def settings(self):
+        return self.file("varulo.dat")
+
+    # The user's moves, in client-area points.
+    def click(self, point):
+        X.click(self.id, *point)
+
+    def point(self, point):
+        X.point(self.id, *point)
+
+    def retype(self, point, text):
+        self.click(point)
+        X.key("ctrl+a")
+        X.type(text)
+
+    def drawn(self, area):
+        """The pixels of an area once something has been drawn there."""
+        x, y, w, h = area
+        return xvfb.wait_until(lambda: _unless_flat(X.pixels(self.id, x, y, w, h)), 30,
+                               f"something drawn at {area}")
+
+
+def _unless_flat(pixels):
+    return pixels if len(set(pixels[i:i + 3] for i in range(0, len(pixels), 3))) > 1 else None
+
+
+def batch(exchange, settings):
+    """What varulo-batch writes for the same drawing and choices."""
+    with varulo.Folder("varulo-batch", exchange=exchange, settings=settings) as f:
+        result = f.run(timeout=120)
+        return result.status, result.exchange, f.read("varulo-batch.dat")
+
+
+def options_clicks(stored, wanted):
+    return [CHECKBOX[i] for i in (1, 2, 3) if stored[i - 1] != (i in wanted)]
+
+
+STORED = dict(left=80, top=60, rm=2, r2=1.5, r7=9, r14=3, cb2=1)
+
+
+class Answers(unittest.TestCase):
+    """Each way of answering the dialog: accepting writes what the batch
+    command writes; refusing leaves the exchange file as it was."""
+
+    # description, the user's moves, accepted
+    CASES = [
+        ("Enter, the pointer over the distances",
+         lambda w: (w.point(OVER_DISTANCES), X.key("Return")), True),
+        ("Enter in an edit box", lambda w: (w.click(edit(2)), X.key("Return")), True),
+        ("keypad Enter, the pointer over the buttons",
+         lambda w: (w.point(OVER_BUTTONS), X.key("KP_Enter")), True),
+        ("a click on OK", lambda w: w.click(OK_BUTTON), True),
+        ("Alt+Y in an edit box", lambda w: (w.click(edit(5)), X.key("alt+y")), True),
+        ("Y on the selected radio button", lambda w: (w.click(radio(2)), X.key("y")), True),
+        ("Escape", lambda w: (w.point(OVER_DISTANCES), X.key("Escape")), False),
+        ("Escape in an edit box", lambda w: (w.click(edit(2)), X.key("Escape")), False),
+        ("Alt+N in an edit box", lambda w: (w.click(edit(2)), X.key("alt+n")), False),
+        ("N on a check box", lambda w: (w.click(CHECKBOX[1]), X.key("n")), False),
+        ("a click on Cancel", lambda w: w.click(CANCEL_BUTTON), False),
+        ("Tab from the division count to Cancel, Enter",
+         lambda w: (w.click(DIVISIONS), X.key("Tab", "Tab", "Return")), False),
+        ("the window manager's close", lambda w: X.close_request(w.id), False),
+    ]
+
+    def test_answers(self):
+        drawing = sample("demo-utf8.txt")
+        stored = varulo.settings_bytes(varulo.default_settings(**STORED))
+        status, written, saved = batch(drawing, stored)
+        self.assertEqual(status, 0)
+        self.assertNotEqual(written, drawing)
+        for description, moves, accepted in self.CASES:
+            with self.subTest(description), Window(drawing, stored) as w:
+                moves(w)
+                status = w.end()
+                if accepted:
+                    self.assertEqual(status, 0)
+                    self.assertEqual(w.exchange(), written)
+                    self.assertEqual(w.settings(), saved)
+                else:
+                    self.assertEqual(status, 1)
+                    self.assertEqual(w.exchange(), drawing)
+                    self.assertEqual(w.settings(), stored)
+
+
+class Choices(unittest.TestCase):
+    """A distance typed into a slot, its radio button and the options picked:
+    the window writes what the batch command writes with those choices
+    stored."""
+
+    # drawing, slot, distance typed, options wanted, division count typed
+    CASES = [
+        ("demo-utf8.txt", 7, "2.5", {2, 3}, "12"),
+        ("demo-cp932.txt", 14, "-1.25", {1}, None),
+        ("demo-utf8.txt", 20, "1e1", {1, 3}, "2"),  # a count out of range becomes 72
+    ]
+
+    def test_choices(self):
+        stored_cb = [STORED.get(f"cb{i}", 0) == 1 for i in (1, 2, 3)]
+        stored = varulo.settings_bytes(varulo.default_settings(**STORED))
+        for name, k, distance, wanted, divisions in self.CASES:
+            with self.subTest(drawing=name, slot=k, distance=distance):
+                drawing = sample(name)
+                chosen = dict(STORED, rm=k, **{f"r{k}": distance})
+                chosen.update({f"cb{i}": int(i in wanted) for i in (1, 2, 3)})
+                if divisions is not None:
+                    chosen["sep"] = divisions
+                status, written, saved = batch(drawing, varulo.settings_bytes(
+                    varulo.default_settings(**chosen)))
+                self.assertEqual(status, 0)
+                with Window(drawing, stored) as w:
+                    w.retype(edit(k), distance)
+                    w.click(radio(k))
+                    for point in options_clicks(stored_cb, wanted):
+                        w.click(point)
+                    if divisions is not None:
+                        w.retype(DIVISIONS, divisions)
+                    w.point(OVER_DISTANCES)
+                    X.key("Return")
+                    self.assertEqual(w.end(), 0)
+                    self.assertEqual(w.exchange(), written)
+                    self.assertEqual(w.settings(), saved)
+
+
+class ZeroDistance(unittest.TestCase):
+    def test_message_box_over_the_open_window(self):
+        drawing = sample("demo-utf8.txt")
+        stored = varulo.settings_bytes(varulo.default_settings(**STORED))
+        with Window(drawing, stored) as w:
+            w.retype(edit(5), "4.5")
+            w.click(CHECKBOX[3])
+            w.click(radio(3))  # slot 3 holds 0
+            w.point(OVER_DISTANCES)
+            X.key("Return")
+            windows = X.wait_for_windows(NAME, count=2, alive=w.proc)
+            (message,) = [m for m in windows if m != w.id]
+            main, box = X.geometry(w.id), X.geometry(message)
+            cx, cy = box.centre()
+            self.assertTrue(main.x <= cx <= main.x + main.width and main.y <= cy <= main.y + main.height,
+                            f"message box {box} not over the window {main}")
+            X.point(message, box.width // 2, box.height // 2)
+            X.key("Return")
+            X.wait_gone(message, NAME)
+            self.assertIsNone(w.proc.poll(), "the window closed with the message")
+            self.assertEqual(X.windows(NAME), [w.id])
+            w.point(OVER_DISTANCES)
+            X.key("Escape")
+            self.assertEqual(w.end(), 1)
+            self.assertEqual(w.exchange(), drawing)
+            attempt = dict(STORED, rm=3, r5=4.5, cb3=1)
+            self.assertEqual(w.settings(), varulo.settings_bytes(varulo.default_settings(**attempt)))
+
+
+class EscapeDuringPass(unittest.TestCase):
+    """Escape held while many elliptic arcs are divided into 10000 lines
+    each: the pass stops, says "中断", and what it had generated is written:
+    the batch command's output for the arcs it reached, the arc that it was
+    dividing cut short by the closing line."""
+
+    HEADER = ["lg0", "ly0", "lc2", "lt1"]
+    ARCS = 300
+
+    def drawing(self, arcs):
+        lines = self.HEADER + [f"ci {3 * i} {2 * i} 100 0 90 0.5 {i}" for i in range(arcs)]
+        return "".join(line + "\r\n" for line in lines).encode()
+
+    def test_escape_stops_the_pass(self):
+        stored = varulo.settings_bytes(varulo.default_settings(r1=5, cb3=1, sep=10000))
+        with Window(self.drawing(self.ARCS), stored) as w:
+            w.point(OVER_DISTANCES)
+            X.key("Return")
+            w.wait_line(r"円弧楕円データ処理中です\(([3-9]|\d\d+)/%d\)" % self.ARCS)
+            X.xdotool("keydown", "Escape")
+            try:
+                status = w.end(timeout=120)
+            finally:
+                X.xdotool("keyup", "Escape")
+            self.assertEqual(status, 0)
+            self.assertEqual(w.lines[-1], "中断")
+            aborted = w.exchange().split(b"\r\n")[:-1]
+
+        per_arc = len(batch(self.drawing(1), stored)[1].split(b"\r\n")) - 1 - len(self.HEADER)
+        reached, cut = divmod(len(aborted) - len(self.HEADER), per_arc)
+        self.assertLess(reached, self.ARCS - 1, "the pass ran to its end")
+        full = batch(self.drawing(reached + (cut > 0)), stored)[1].split(b"\r\n")[:-1]
+        if cut == 0:
+            self.assertEqual(aborted, full)
+            return
+        self.assertEqual(aborted[:-1], full[:len(aborted) - 1])
+        # The closing line starts at the last vertex reached.
+        self.assertEqual(aborted[-1].split()[:2], full[len(aborted) - 1].split()[:2])
+        self.assertLess(len(aborted), len(full))
+
+
+class Placement(unittest.TestCase):
+    """The client area is 306 x 392 at the stored position; a position where
+    the window and its frame (a title bar of 20 pixels, borders of 1) do not
+    fit on the screen (1024 x 768) is moved the shortest way onto it, and
+    the position where the window stood is saved."""
+
+    # stored (left, top), where the client area stands
+    CASES = [
+        ((80, 60), (80, 60)),
+        ((1, 20), (1, 20)),
+        ((1024 - WIDTH - 1, 768 - HEIGHT - 1), (1024 - WIDTH - 1, 768 - HEIGHT - 1)),
+        ((0, 0), (1, 20)),
+        ((5000, 4000), (1024 - WIDTH - 1, 768 - HEIGHT - 1)),
+        ((-400, 300), (1, 300)),
+        ((300, -50), (300, 20)),
+    ]
+
+    def test_client_area(self):
+        drawing = sample("demo-utf8.txt")
+        for (left, top), (x, y) in self.CASES:
+            with self.subTest(stored=(left, top)):
+                stored = dict(STORED, left=left, top=top)
+                with Window(drawing, varulo.settings_bytes(varulo.default_settings(**stored))) as w:
+                    g = X.geometry(w.id)
+                    self.assertEqual((g.x, g.y, g.width, g.height), (x, y, WIDTH, HEIGHT))
+                    w.point(OVER_DISTANCES)
+                    X.key("Escape")
+                    self.assertEqual(w.end(), 1)
+                    saved = dict(STORED, left=x, top=y)
+                    self.assertEqual(w.settings(), varulo.settings_bytes(varulo.default_settings(**saved)))
+
+
+class Glyphs(unittest.TestCase):
+    def test_japanese_is_drawn_with_glyphs(self):
+        """Label3 says 実寸 or 図寸: drawn as boxes, or not at all, the two
+        hints would be the same pixels. The window with the demo drawing is
+        kept as a picture in the build folder (docs/window-linux.png)."""
+        stored = varulo.settings_bytes(varulo.default_settings(**STORED))
+        demo = sample("demo-utf8.txt")
+        hints = []
+        for drawing in (demo, demo[:3] + b"bz\r\n" + demo[3:]):
+            with Window(drawing, stored) as w:
+                hints.append(w.drawn(LABEL3))
+                if drawing is demo:
+                    w.drawn((0, 0, WIDTH, HEIGHT))
+                    X.picture(w.id, os.path.join(os.environ.get("VARULO_BIN", "build"), "window-linux.png"))
+                w.point(OVER_DISTANCES)
+                X.key("Escape")
+                self.assertEqual(w.end(), 1)
+        self.assertNotEqual(hints[0], hints[1])
+
+
+class NoDisplay(unittest.TestCase):
+    def test_fails_cleanly(self):
+        drawing = sample("demo-utf8.txt")
+        for display in ("", ":987654"):
+            with self.subTest(display=display):
+                with varulo.Folder("varulo", exchange=drawing) as f:
+                    result = f.run(timeout=60, env={"DISPLAY": display})
+                    self.assertNotEqual(result.status, 0)
+                    self.assertIn("display", result.stderr_text())
+                    self.assertEqual(result.files, {varulo.EXCHANGE: drawing})
+
+
+if __name__ == "__main__":
+    unittest.main()
