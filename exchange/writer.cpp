@@ -12,7 +12,15 @@ namespace {
 const char16_t* const kInitialFont = u"<ＭＳ ゴシック>";
 
 // The characters that would end a line of the file for the host's reader.
-constexpr std::u16string_view kLineBreaks(u"\r\n\0", 3);
+bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n' || c == u'\0'; }
+
+// Whether the text holds a unit as low as a line break. The smallest unit,
+// without an early exit, is a reduction that the compiler vectorises.
+bool MayHoldLineBreak(std::u16string_view s) {
+    char16_t lowest = u'\xFFFF';
+    for (char16_t c : s) lowest = std::min(lowest, c);
+    return lowest <= u'\r';
+}
 
 // One command line of ASCII, built on the stack: a keyword and up to eight
 // reals and one integer never need more than this.
@@ -30,13 +38,13 @@ public:
     }
     bool Real(double v) {
         if (!std::isfinite(v)) return false;
-        char digits[32];
-        Put(std::string_view(digits, static_cast<size_t>(FloatToChars(v, digits))));
+        char digits[kDigits] = {};
+        PutDigits(digits, FloatToChars(v, digits));
         return true;
     }
     void Int(int32_t v) {
-        char digits[16];
-        Put(std::string_view(digits, static_cast<size_t>(IntToChars(v, digits))));
+        char digits[kDigits] = {};
+        PutDigits(digits, IntToChars(v, digits));
     }
     void Hex(int32_t v) {
         char digits[16];
@@ -55,6 +63,15 @@ public:
     std::u16string_view View() const { return {buf_, static_cast<size_t>(n_)}; }
 
 private:
+    static constexpr int kDigits = 32;  // FloatToChars' room
+
+    // Widens the whole room of the digits, a copy of fixed length that the
+    // compiler vectorises, and keeps the n that were written.
+    void PutDigits(const char (&digits)[kDigits], int n) {
+        for (int i = 0; i < kDigits; ++i) buf_[n_ + i] = static_cast<unsigned char>(digits[i]);
+        n_ += n;
+    }
+
     char16_t buf_[384];
     int n_ = 0;
 };
@@ -89,12 +106,11 @@ void TJGdata::S_Init() {
 // Every command goes through here, so a text can never break its line into
 // two commands for the host.
 void TJGdata::SendMem(std::u16string_view s) {
-    if (s.find_first_of(kLineBreaks) == std::u16string_view::npos) {
+    if (!MayHoldLineBreak(s) || std::none_of(s.begin(), s.end(), IsLineBreak)) {
         t_Mem.Append(s);
     } else {
         std::u16string line(s);
-        for (char16_t& c : line)
-            if (kLineBreaks.find(c) != std::u16string_view::npos) c = u' ';
+        std::replace_if(line.begin(), line.end(), IsLineBreak, u' ');
         t_Mem.Append(line);
     }
     t_MemN = t_Mem.Count();
@@ -124,10 +140,16 @@ void TJGdata::S_Area() { SendReals("hn", {AreaX1, AreaY1, AreaX2, AreaY2}); }
 std::string TJGdata::TempFileBytes() const {
     void (*encode)(std::u16string_view, std::string&) =
         MojiCode ? platform::AppendUtf8 : platform::AppendAnsi;
-    std::string out = MojiCode ? "\xEF\xBB\xBF" : "";
+    const int count = std::min(t_MemN, t_Mem.Count());
+    // Enough for ASCII, which nearly every command is, and the encoder's
+    // room for one chunk.
+    size_t units = 0;
+    for (int i = 0; i < count; ++i) units += t_Mem[i].size() + 2;
+    std::string out;
+    out.reserve(units + 3 * (kChunk + 2));
+    if (MojiCode) out = "\xEF\xBB\xBF";
     std::u16string chunk;
     chunk.reserve(kChunk);
-    const int count = std::min(t_MemN, t_Mem.Count());
     for (int i = 0; i < count; ++i) {
         chunk.append(t_Mem[i]).append(u"\r\n");
         if (chunk.size() >= kChunk) {
