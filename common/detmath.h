@@ -1,0 +1,15 @@
+// Sine, cosine and arctangent that give the same bits on every build.
+//
+// The platforms' maths libraries disagree in the last place for a small share
+// of arguments, and the exchange file's fifteenth digit sometimes shows it.
+// These are built from IEEE basic operations only (+ - * / and comparisons),
+// which every build evaluates alike, and stay within 1 ulp of the exact value.
+#pragma once
+
+// sin x and cos x in radians: in [-1, 1] for every finite x, however large;
+// NaN for an infinity or a NaN.
+double DetSin(double x);
+double DetCos(double x);
+// The angle of the point (x, y) in [-pi, pi], with the signed zeros,
+// infinities and NaN handled as std::atan2 does.
+double DetAtan2(double y, double x);
