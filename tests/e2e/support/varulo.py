@@ -91,7 +91,8 @@ class Result:
         return self.files.get(EXCHANGE)
 
     def stderr_text(self):
-        return self.stderr.decode("utf-8", errors="replace")
+        """Standard error as text, with Windows' CR LF read as LF."""
+        return self.stderr.decode("utf-8", errors="replace").replace("\r\n", "\n")
 
 
 class Folder:
