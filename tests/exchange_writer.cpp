@@ -208,7 +208,7 @@ TEST(Buffer, InitResetsTheMemoryOnly) {
     TJGdata d;
     d.w_FlgCol = d.w_FlgSCol = d.w_FlgFont = false;
     d.w_Col = 7;
-    d.w_Font = u"x";
+    d.w_Font.assign(3, u'x');
     d.w_SlCol = 99;
     d.w_MjsW = 9;
     d.w_IPNo = 4;
