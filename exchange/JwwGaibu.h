@@ -9,8 +9,10 @@
 //   tokenizer.cpp splitting a line into fields
 //   reader.cpp    OpenTempFile and the setting/attribute rules
 //   entities.cpp  the entity rules of the reader
-//   writer.cpp    buffer, file and entity commands
+//   writer.cpp    buffer, file and the formatting of command lines
 //   attributes.cpp the attribute commands with their memory
+//   entity_commands.cpp the entity and polyline commands
+//   mappings.cpp  colour and line-type numbers, colour to RGB
 //   builders.cpp  the A_ list builders
 //   replay.cpp    S_EntAll, S_EntAllp and the private senders
 #pragma once
