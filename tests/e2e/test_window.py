@@ -365,9 +365,10 @@ class Placement(unittest.TestCase):
 class Glyphs(unittest.TestCase):
     def test_japanese_is_drawn_with_glyphs(self):
         """Label3 says 実寸 or 図寸: drawn as boxes, or not at all, the two
-        hints would be the same pixels. The window with the demo drawing is
-        kept as a picture in the build folder (docs/window-linux.png)."""
-        stored = varulo.settings_bytes(varulo.default_settings(**STORED))
+        hints would be the same pixels. The window with the demo drawing and
+        settings is kept as a picture in the build folder (for
+        docs/window-linux.png)."""
+        stored = sample("demo.dat")
         demo = sample("demo-utf8.txt")
         hints = []
         for drawing in (demo, demo[:3] + b"bz\r\n" + demo[3:]):

@@ -17,6 +17,7 @@ import os
 import re
 import select
 import shutil
+import signal
 import subprocess
 import time
 
@@ -48,7 +49,7 @@ class Display:
             ["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp",
              "-screen", "0", f"{width}x{height}x24"],
             pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.PIPE)
+            stderr=subprocess.PIPE, preexec_fn=_end_with_parent)
         os.close(write_end)
         try:
             self.name = ":" + self._read_number(read_end, timeout)
@@ -148,11 +149,11 @@ class Display:
     def click(self, window, x, y):
         """Clicks at a point of the window's client area."""
         g = self.geometry(window)
-        self.xdotool("mousemove", "--sync", g.x + x, g.y + y, "click", "1")
+        self.xdotool("mousemove", g.x + x, g.y + y, "click", "1")
 
     def point(self, window, x, y):
         g = self.geometry(window)
-        self.xdotool("mousemove", "--sync", g.x + x, g.y + y)
+        self.xdotool("mousemove", g.x + x, g.y + y)
 
     def key(self, *keys):
         self.xdotool("key", *keys)
@@ -179,6 +180,13 @@ class Display:
             x11.XFlush(dpy)
         finally:
             x11.XCloseDisplay(dpy)
+
+
+def _end_with_parent():
+    # A test killed by its time limit must not leave its server behind.
+    PR_SET_PDEATHSIG = 1
+    libc = ctypes.CDLL(ctypes.util.find_library("c"), use_errno=True)
+    libc.prctl(PR_SET_PDEATHSIG, signal.SIGTERM, 0, 0, 0)
 
 
 def wait_until(probe, timeout, what, interval=0.05):
