@@ -1,0 +1,17 @@
+# The tests of the Windows build run under Wine: one private prefix per
+# build folder, whose server runs from the first test to the last (CTest
+# fixtures; a subset run with -R gets them too).
+set(wine_session ${PROJECT_SOURCE_DIR}/tests/e2e/support/wine-session)
+set(wine_dir ${CMAKE_BINARY_DIR}/wine)
+
+get_property(wine_tests DIRECTORY PROPERTY TESTS)
+
+add_test(NAME wine_session_start COMMAND sh ${wine_session} start ${wine_dir})
+add_test(NAME wine_session_stop COMMAND sh ${wine_session} stop ${wine_dir})
+set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP wine)
+set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine)
+
+foreach(test ${wine_tests})
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT WINEPREFIX=${wine_dir}/prefix)
+  set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED wine)
+endforeach()

@@ -1,0 +1,81 @@
+// The state of the controls and the form: in the native window while it
+// exists, in the object before and after.
+#include "platform/win32/forms_win32.h"
+
+namespace platform {
+
+using win32::WindowOf;
+
+namespace {
+
+bool HasCheck(const Control& c) {
+    return c.kind == ControlKind::RadioButton || c.kind == ControlKind::CheckBox;
+}
+
+void SetNativeCheck(const Control& c, bool checked) {
+    if (HWND window = WindowOf(c))
+        SendMessageW(window, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+}  // namespace
+
+std::u16string Control::Text() const {
+    HWND window = WindowOf(*this);
+    if (!window || kind != ControlKind::Edit) return text_;
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return std::u16string(text.begin(), text.end());
+}
+
+void Control::SetText(const std::u16string& text) {
+    text_ = text;
+    HWND window = WindowOf(*this);
+    if (!window) return;
+    if (kind == ControlKind::Label)
+        win32::MarkLabel(*this, false);
+    else
+        SetWindowTextW(window, win32::Wide(text));
+}
+
+bool Control::Checked() const {
+    HWND window = WindowOf(*this);
+    if (!window || !HasCheck(*this)) return checked_;
+    return SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Control::SetChecked(bool checked) {
+    checked_ = checked;
+    SetNativeCheck(*this, checked);
+    if (!checked || kind != ControlKind::RadioButton) return;
+    for (Control* c : form.controls) {
+        if (c == this || c->kind != ControlKind::RadioButton || c->parent != parent) continue;
+        c->checked_ = false;
+        SetNativeCheck(*c, false);
+    }
+}
+
+void Control::RepaintNow() {
+    HWND window = WindowOf(*this);
+    if (!window) return;
+    if (kind == ControlKind::Label)
+        win32::MarkLabel(*this, true);
+    else
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void Form::Close() {
+    if (!open_ || closing_) return;
+    closing_ = true;
+    if (onClose) onClose();
+    win32::FlushLabels();
+    open_ = false;
+    closing_ = false;
+    win32::DestroyFormWindow(*this);
+    PostQuitMessage(0);
+}
+
+bool Form::IsOpen() const { return open_; }
+int Form::Left() const { return left; }
+int Form::Top() const { return top; }
+
+}  // namespace platform

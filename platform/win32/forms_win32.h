@@ -1,0 +1,60 @@
+// Private to the Win32 window backend: what its files share. The form is a
+// top-level window of its own class that takes the dialog keys through
+// IsDialogMessageW; the panels are child windows of a second class; the
+// other controls are the system's STATIC, EDIT and BUTTON windows. Each
+// native window keeps its Control (or, for the form's window, its Form) in
+// GWLP_USERDATA.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/forms.h"
+
+namespace platform::win32 {
+
+// What lives as long as the application.
+struct Session {
+    std::u16string title;
+    bool onTaskBar = true;
+    HFONT font = nullptr;
+    HWND savedFocus = nullptr;    // the control that had the focus when the form was deactivated
+    HWND trackedFocus = nullptr;  // the focus the default button was last matched to
+    std::vector<std::pair<Colour, HBRUSH>> brushes;
+};
+Session& session();
+
+inline HWND WindowOf(const Control& c) { return static_cast<HWND>(c.native_); }
+inline HWND WindowOf(const Form& f) { return static_cast<HWND>(f.native_); }
+inline const wchar_t* Wide(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+
+// The Control of a child window of a form; nullptr for any other window.
+Control* ControlOf(HWND window);
+
+// forms_window.cpp: the native windows of a form.
+bool CreateFormWindow(Form& form);
+void DestroyFormWindow(Form& form);
+DWORD FormStyle();
+DWORD FormExStyle();
+
+// forms_paint.cpp: colours, and the spaced-out repaint of labels.
+LRESULT OnControlColour(HDC dc, HWND child, const Form& form);
+void FillBackground(HWND window, HDC dc, Colour colour);
+Colour BackgroundOf(const Control& c);
+void MarkLabel(Control& label, bool repaint);
+void FlushLabels();
+void ReleasePaintResources();
+
+// forms_keys.cpp: the keys that a dialog handles beyond IsDialogMessageW.
+bool PreTranslateKey(const MSG& msg);
+void TrackDefaultButton(const Form& form);
+// Runs a button's click handler, as a click on it would.
+void Press(Control* button);
+
+// forms_screen.cpp
+void PlaceOnScreen(Form& form);
+
+}  // namespace platform::win32

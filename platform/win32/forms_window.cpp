@@ -1,0 +1,265 @@
+// The native windows of a form: its top-level window, the panels, and one
+// system control per Control, created in tab order so that the dialog keys
+// walk them in that order.
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "platform/win32/forms_win32.h"
+
+namespace platform::win32 {
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"VaruloForm";
+constexpr wchar_t kPanelClass[] = L"VaruloPanel";
+constexpr int kFirstControlId = 100;  // below are IDOK and IDCANCEL
+constexpr int kIconId = 1;
+
+Form* FormOf(HWND window) { return reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
+
+Control* RoleButton(Form& form, bool isDefault) {
+    for (Control* c : form.controls)
+        if (c->kind == ControlKind::Button && (isDefault ? c->isDefault : c->isCancel)) return c;
+    return nullptr;
+}
+
+// BN_CLICKED of a control, and IDOK / IDCANCEL from the dialog keys.
+void OnCommand(Form& form, WPARAM wp, LPARAM lp) {
+    const int id = LOWORD(wp);
+    if (HIWORD(wp) != BN_CLICKED) return;
+    if (id == IDOK || id == IDCANCEL) {
+        Press(RoleButton(form, id == IDOK));
+        return;
+    }
+    Control* c = ControlOf(reinterpret_cast<HWND>(lp));
+    if (!c) return;
+    if (c->kind == ControlKind::RadioButton) c->SetChecked(true);
+    Press(c);
+}
+
+HWND FirstTabStop(HWND form) { return GetNextDlgTabItem(form, nullptr, FALSE); }
+
+void RestoreFocus(HWND form) {
+    HWND saved = session().savedFocus;
+    SetFocus(saved && IsWindow(saved) && IsChild(form, saved) ? saved : FirstTabStop(form));
+}
+
+LRESULT OnActivate(HWND window, WPARAM wp) {
+    if (LOWORD(wp) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(window, focus)) session().savedFocus = focus;
+    } else {
+        RestoreFocus(window);
+    }
+    return 0;
+}
+
+// Where the user leaves the window; a minimised window keeps the position
+// it had.
+void OnMove(HWND window, Form& form, LPARAM lp) {
+    if (IsIconic(window)) return;
+    form.left = GET_X_LPARAM(lp);
+    form.top = GET_Y_LPARAM(lp);
+}
+
+LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    Form* form = FormOf(window);
+    if (!form) return DefWindowProcW(window, message, wp, lp);
+    switch (message) {
+    case WM_COMMAND: OnCommand(*form, wp, lp); return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: return OnControlColour(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp), *form);
+    case WM_ERASEBKGND: FillBackground(window, reinterpret_cast<HDC>(wp), form->colour); return 1;
+    case WM_CLOSE: form->Close(); return 0;
+    case WM_MOVE: OnMove(window, *form, lp); return 0;
+    case WM_ACTIVATE: return OnActivate(window, wp);
+    case WM_SETFOCUS: RestoreFocus(window); return 0;
+    case DM_GETDEFID: return RoleButton(*form, true) ? MAKELRESULT(IDOK, DC_HASDEFID) : 0;
+    default: return DefWindowProcW(window, message, wp, lp);
+    }
+}
+
+LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* panel = reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!panel) return DefWindowProcW(window, message, wp, lp);
+    switch (message) {
+    case WM_COMMAND: OnCommand(panel->form, wp, lp); return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        return OnControlColour(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp), panel->form);
+    case WM_ERASEBKGND: FillBackground(window, reinterpret_cast<HDC>(wp), BackgroundOf(*panel)); return 1;
+    default: return DefWindowProcW(window, message, wp, lp);
+    }
+}
+
+bool RegisterClasses() {
+    static const bool registered = [] {
+        HINSTANCE instance = GetModuleHandleW(nullptr);
+        WNDCLASSEXW form{};
+        form.cbSize = sizeof form;
+        form.lpfnWndProc = FormProc;
+        form.hInstance = instance;
+        form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        form.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
+                                                   0, 0, LR_DEFAULTSIZE));
+        form.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
+                                                     GetSystemMetrics(SM_CXSMICON),
+                                                     GetSystemMetrics(SM_CYSMICON), 0));
+        form.lpszClassName = kFormClass;
+        WNDCLASSEXW panel = form;
+        panel.lpfnWndProc = PanelProc;
+        panel.hIcon = panel.hIconSm = nullptr;
+        panel.lpszClassName = kPanelClass;
+        return RegisterClassExW(&form) != 0 && RegisterClassExW(&panel) != 0;
+    }();
+    return registered;
+}
+
+struct Kind {
+    const wchar_t* windowClass;
+    DWORD style;
+    DWORD exStyle;
+    bool focusable;
+};
+
+Kind KindOf(const Control& c) {
+    switch (c.kind) {
+    case ControlKind::Panel: return {kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, false};
+    case ControlKind::Label:
+        return {L"STATIC", static_cast<DWORD>(SS_NOPREFIX | (c.alignment == Align::Centre ? SS_CENTER : SS_LEFT)),
+                0, false};
+    case ControlKind::RadioButton: return {L"BUTTON", BS_RADIOBUTTON, 0, true};
+    case ControlKind::Edit: return {L"EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, true};
+    case ControlKind::CheckBox: return {L"BUTTON", BS_AUTOCHECKBOX, 0, true};
+    case ControlKind::Button:
+        return {L"BUTTON", static_cast<DWORD>(c.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0, true};
+    }
+    return {L"STATIC", 0, 0, false};
+}
+
+int IdOf(const Form& form, const Control& c) {
+    if (c.kind == ControlKind::Button && c.isDefault) return IDOK;
+    if (c.kind == ControlKind::Button && c.isCancel) return IDCANCEL;
+    const auto at = std::find(form.controls.begin(), form.controls.end(), &c);
+    return kFirstControlId + static_cast<int>(at - form.controls.begin());
+}
+
+// The children of parent in the order the dialog keys walk them: panels
+// and the controls that take the focus by tab order, then the labels.
+std::vector<Control*> ChildrenInTabOrder(const Form& form, const Control* parent) {
+    std::vector<Control*> children;
+    for (Control* c : form.controls)
+        if (c->parent == parent) children.push_back(c);
+    std::stable_sort(children.begin(), children.end(), [](const Control* a, const Control* b) {
+        const bool ta = a->kind != ControlKind::Label, tb = b->kind != ControlKind::Label;
+        return ta != tb ? ta : ta && a->tabOrder < b->tabOrder;
+    });
+    return children;
+}
+
+// A group runs from one WS_GROUP control to the next: the radio buttons
+// with the edit boxes between them are one, so that the arrow keys stay
+// among them; the next check box, button or label starts another.
+bool StartsGroup(const Control* previous, const Control& c, bool& inRadios) {
+    const bool radio = c.kind == ControlKind::RadioButton;
+    const bool rides = radio || c.kind == ControlKind::Edit;
+    const bool starts = !previous || (radio && !inRadios) || (inRadios && !rides) ||
+                        (c.kind == ControlKind::Label && previous->kind != ControlKind::Label);
+    inRadios = radio || (inRadios && rides);
+    return starts;
+}
+
+HWND CreateControl(Form& form, Control& c, HWND parent, bool group) {
+    const Kind kind = KindOf(c);
+    DWORD style = WS_CHILD | WS_VISIBLE | kind.style;
+    if (kind.focusable && c.tabStop) style |= WS_TABSTOP;
+    if (group) style |= WS_GROUP;
+    HWND window = CreateWindowExW(kind.exStyle, kind.windowClass, Wide(c.text_), style, c.left, c.top,
+                                  c.width, c.height, parent,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(form, c))),
+                                  GetModuleHandleW(nullptr), &c);
+    if (!window) return nullptr;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&c));
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(session().font), FALSE);
+    if (c.kind == ControlKind::RadioButton || c.kind == ControlKind::CheckBox)
+        SendMessageW(window, BM_SETCHECK, c.checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
+    // Each new window goes last among its siblings: the order of creation.
+    SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    c.native_ = window;
+    return window;
+}
+
+bool CreateChildren(Form& form, const Control* parent, HWND parentWindow) {
+    const Control* previous = nullptr;
+    bool inRadios = false;
+    for (Control* c : ChildrenInTabOrder(form, parent)) {
+        HWND window = CreateControl(form, *c, parentWindow, StartsGroup(previous, *c, inRadios));
+        if (!window) return false;
+        if (c->kind == ControlKind::Panel && !CreateChildren(form, c, window)) return false;
+        previous = c;
+    }
+    return true;
+}
+
+// The state that the user may have changed stays with the control.
+void KeepState(Control& c) {
+    HWND window = WindowOf(c);
+    if (c.kind == ControlKind::Edit) c.text_ = c.Text();
+    if (c.kind == ControlKind::RadioButton || c.kind == ControlKind::CheckBox)
+        c.checked_ = SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+}  // namespace
+
+Control* ControlOf(HWND window) {
+    if (!window || !(GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) return nullptr;
+    auto* c = reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return c && WindowOf(*c) == window ? c : nullptr;
+}
+
+DWORD FormStyle() { return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN; }
+DWORD FormExStyle() { return WS_EX_CONTROLPARENT | (session().onTaskBar ? WS_EX_APPWINDOW : 0); }
+
+bool CreateFormWindow(Form& form) {
+    if (!RegisterClasses()) return false;
+    // Hidden until shown, at the form's position (it reports where it stands).
+    RECT frame{form.left, form.top, form.left + form.clientWidth, form.top + form.clientHeight};
+    AdjustWindowRectEx(&frame, FormStyle(), FALSE, FormExStyle());
+    HWND window = CreateWindowExW(FormExStyle(), kFormClass, Wide(form.caption), FormStyle(),
+                                  frame.left, frame.top, frame.right - frame.left,
+                                  frame.bottom - frame.top, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), &form);
+    if (!window) return false;
+    form.native_ = window;
+    Session& s = session();
+    if (!s.font)
+        s.font = CreateFontW(-form.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, Wide(form.fontName));
+    if (CreateChildren(form, nullptr, window)) return true;
+    DestroyFormWindow(form);
+    return false;
+}
+
+void DestroyFormWindow(Form& form) {
+    HWND window = WindowOf(form);
+    if (!window) return;
+    for (Control* c : form.controls) {
+        if (!WindowOf(*c)) continue;
+        KeepState(*c);
+        c->native_ = nullptr;
+    }
+    form.native_ = nullptr;
+    DestroyWindow(window);
+}
+
+}  // namespace platform::win32

@@ -1,0 +1,21 @@
+// Private to the Win32 backend: file names as the wide-character API takes
+// them, and the shared helpers of the OS half.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::win32 {
+
+// The name as a wide string, or nothing when the name is empty or holds a
+// NUL, which would cut it short and so name some other file.
+std::optional<std::wstring> WinName(std::u16string_view name);
+
+// Whether the system's ANSI code page is UTF-8 (a setting of newer Windows):
+// the conversion flags and the default character do not apply to it.
+bool AnsiIsUtf8();
+
+}  // namespace platform::win32
