@@ -44,7 +44,7 @@ def selection():
 
 def report(stdout):
     """kind -> (count, (layer group, layer, colour, line type, line width))."""
-    lines = stdout.decode("utf-8").splitlines()
+    lines = stdout.decode("utf-8").splitlines()  # Windows' CR LF too
     groups = {}
     for line in lines[1:]:
         m = GROUP.match(line)
@@ -140,7 +140,7 @@ class HostRun(unittest.TestCase):
     def test_the_picture_shows_before_and_after(self):
         proc = self.run_host(self.batch(r1=2.5), "--svg", "out.svg")
         self.assertEqual(proc.returncode, 0, proc.stderr)
-        self.assertIn(b"picture: out.svg\n", proc.stdout)
+        self.assertIn("picture: out.svg", proc.stdout.decode().splitlines())
         picture = ET.parse(os.path.join(self.work, "out.svg")).getroot()
         before, after = picture.findall(SVG + "g")
         self.assertEqual(before.get("data-file"), "drawing.txt")
@@ -266,7 +266,9 @@ class HostRun(unittest.TestCase):
             os.kill(int(fixture(pid_file)), 0)
 
     def test_names_never_pass_through_a_shell(self):
-        name = "drawing $(touch pwned) `touch pwned`;touch pwned 'x\".txt"
+        name = "drawing $(touch pwned) `touch pwned`;touch pwned 'x.txt"
+        if not varulo.emulator():
+            name += ' "y'  # a double quote cannot be part of a Windows file name
         self.write(name, selection())
         proc = self.run_host(self.batch(r1=2.5), drawing=name)
         self.assertEqual(proc.returncode, 0, proc.stderr)
