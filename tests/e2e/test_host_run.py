@@ -276,6 +276,36 @@ class HostRun(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.join(self.work, "pwned")))
         self.assertFalse(os.path.exists(os.path.join(self.folder, "pwned")))
 
+    def test_command_lines_are_split_into_words_without_a_shell(self):
+        self.batch(r1=2.5)
+        exe = os.path.basename(varulo.executable("varulo-batch"))
+        spellings = [
+            "'command folder $HOME;x/%s'" % exe,
+            '"command folder $HOME;x/%s"' % exe,
+            "command\\ folder\\ $HOME\\;x/%s" % exe,
+            "com\"mand fol\"der' $HOME;x'/%s" % exe,
+            '  "command folder $HOME;x/%s"\t' % exe,
+        ]
+        for command in spellings:
+            with self.subTest(command=command):
+                proc = self.run_host(command)
+                self.assertEqual(proc.returncode, 0, proc.stderr)
+                self.assertEqual(report(proc.stdout)[0], "drawn: 4 entities")
+
+    def test_the_folder_is_that_of_the_last_word_naming_a_file(self):
+        """As with "wine path/Varulo.exe": the program is the first word, the
+        command's folder that of the file it is given."""
+        if varulo.emulator():
+            self.skipTest("a shell as the program needs a POSIX build")
+        script = os.path.join(self.folder, "answer.sh")
+        with open(script, "w") as f:
+            f.write('printf "ci 5 5 1\\r\\n" > "$(dirname "$0")/JWC_TEMP.TXT"\n')
+        sh = shutil.which("sh")
+        proc = self.run_host("'%s' '%s'" % (sh, script))
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        self.assertEqual(report(proc.stdout)[0], "drawn: 1 entity")
+        self.assertFalse(os.path.exists(os.path.join(os.path.dirname(sh), "JWC_TEMP.TXT")))
+
     def test_the_demo_in_chromium(self):
         """The sample drawing and settings of `make run`, pictured before and
         after; the screenshot is left as bin/../demo.png for the README."""
