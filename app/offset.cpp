@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "common/MyFunc.h"
+#include "common/detmath.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ Chord MovedChord(Pt p, Pt q, double d) {
     const double a = VecAngle(q.x - p.x, q.y - p.y);
     const double phi = d > 0 ? a - kHalfPi : a + kHalfPi;
     const double len = std::fabs(d);
-    const double ux = std::cos(phi) * len, uy = std::sin(phi) * len;
+    const double ux = DetCos(phi) * len, uy = DetSin(phi) * len;
     return {{p.x + ux, p.y + uy}, {q.x + ux, q.y + uy}};
 }
 

@@ -281,8 +281,8 @@ TEST_F(Window, WindowPositionIsSavedWhereTheUserLeftItAndUsedUnchanged) {
 }
 
 TEST_F(Window, SettingsFileIsNamedAfterTheExecutable) {
-    // Below the test's folder, so that whatever is saved there goes with it.
-    const std::u16string base = dir.u16string();
+    // Inside the test's folder, so that whatever is saved there goes with it.
+    const std::u16string base = dir.u16string() + u"/sub";
     const std::pair<std::u16string, std::u16string> cases[] = {
         {u"/a/b/varulo.exe", u"/a/b/varulo.dat"},
         {u"/a/b/varulo-batch", u"/a/b/varulo-batch.dat"},
