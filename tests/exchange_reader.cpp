@@ -35,7 +35,10 @@ void RunCases(const RuleCase (&cases)[n]) {
 
 std::string Numbers(int from, int to) {
     std::string s;
-    for (int k = from; k <= to; ++k) s += " " + std::to_string(k);
+    for (int k = from; k <= to; ++k) {
+        s += ' ';
+        s += std::to_string(k);
+    }
     return s;
 }
 

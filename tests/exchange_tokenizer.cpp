@@ -83,7 +83,10 @@ TEST(TTokenizer, ReusedForTheNextLine) {
 
 TEST(TTokenizer, HasNoLimitOnTheFieldCount) {
     std::u16string line = u"hrgb";
-    for (int k = 1; k < 20000; ++k) line += u" " + std::u16string(1, u'0' + k % 10);
+    for (int k = 1; k < 20000; ++k) {
+        line += u' ';
+        line += static_cast<char16_t>(u'0' + k % 10);
+    }
     TTokenizer t;
     t.Split(line);
     ASSERT_EQ(t.N(), 20000);
