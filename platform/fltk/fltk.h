@@ -22,8 +22,8 @@ Fl_Window* WindowOf(const Form& form);
 Fl_Widget* WidgetOf(const Control& control);
 // Builds the window and its widgets from the control objects (hidden).
 void Realise(Form& form);
-// Places and shows the realised window, the first control in tab order
-// focused.
+// Places and shows the realised window; the focus goes to the first control
+// in tab order once the window has it.
 void Show(Form& form);
 // Reads the widgets' state back into the objects and deletes them.
 void Unrealise(Form& form);

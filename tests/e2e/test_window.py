@@ -273,6 +273,9 @@ class ZeroDistance(unittest.TestCase):
             windows = X.wait_for_windows(NAME, count=2, alive=w.proc)
             (message,) = [m for m in windows if m != w.id]
             main, box = X.geometry(w.id), X.geometry(message)
+            hints = X.properties(message)
+            self.assertIn("WM_TRANSIENT_FOR(WINDOW): window id # " + hex(w.id), hints)
+            self.assertIn("_NET_WM_STATE_MODAL", hints)
             cx, cy = box.centre()
             self.assertTrue(main.x <= cx <= main.x + main.width and main.y <= cy <= main.y + main.height,
                             f"message box {box} not over the window {main}")
@@ -355,6 +358,9 @@ class Placement(unittest.TestCase):
                 with Window(drawing, varulo.settings_bytes(varulo.default_settings(**stored))) as w:
                     g = X.geometry(w.id)
                     self.assertEqual((g.x, g.y, g.width, g.height), (x, y, WIDTH, HEIGHT))
+                    hints = X.properties(w.id)
+                    for size in ("minimum", "maximum"):  # fixed size
+                        self.assertIn(f"program specified {size} size: {WIDTH} by {HEIGHT}", hints)
                     w.point(OVER_DISTANCES)
                     X.key("Escape")
                     self.assertEqual(w.end(), 1)

@@ -2,7 +2,7 @@
 
 Xvfb picks a free display number itself (-displayfd), so tests that run at
 the same time never share a server. xdotool plays the user, xwininfo
-measures windows, ImageMagick's import takes pictures, and the window
+and xprop measure windows, ImageMagick's import takes pictures, and the window
 manager's close request (there is no window manager) is sent through Xlib.
 
     with Display() as x:
@@ -21,7 +21,7 @@ import signal
 import subprocess
 import time
 
-TOOLS = ("Xvfb", "xdotool", "xwininfo", "import")
+TOOLS = ("Xvfb", "xdotool", "xwininfo", "xprop", "import")
 
 
 def missing_tools():
@@ -134,6 +134,10 @@ class Display:
         value = lambda label: int(re.search(label + r":\s+(-?\d+)", text).group(1))
         return Geometry(value("Absolute upper-left X"), value("Absolute upper-left Y"),
                         value("Width"), value("Height"))
+
+    def properties(self, window):
+        """The window's properties as xprop prints them."""
+        return self.run("xprop", "-id", str(window)).decode(errors="replace")
 
     def picture(self, window, path):
         """A PNG of the window (-silent: import rings the bell otherwise)."""
