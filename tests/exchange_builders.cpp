@@ -107,6 +107,7 @@ const AdderCase kRejected[] = {
     {"TextWithoutDirection", 4, [](TJGdata& d) { d.A_Text(0, 0, 0, 0, 0, u"A"); }, [](TJGdata& d, const TJwwEntAttr& a) { d.A_Text(a, 0, 0, 0, 1e-10, 0, u"A"); }},
     {"DimensionLineCoinciding", 7, [](TJGdata& d) { d.A_Dim(0, 0, 0, 0, 0, 0, 1, 0, u"A"); }, [](TJGdata& d, const TJwwEntAttr& a) { d.A_Dim(a, 0, 0, 0, 0, 0, 0, 1, 0, u"A"); }},
     {"DimensionTextWithoutDirection", 7, [](TJGdata& d) { d.A_Dim(0, 0, 1, 0, 0, 0, 0, 0, u"A"); }, [](TJGdata& d, const TJwwEntAttr& a) { d.A_Dim(a, 0, 0, 1, 0, 0, 0, 0, 0, u"A"); }},
+    {"DimensionLengthNotANumber", 7, [](TJGdata& d) { d.A_Dim(0, 0, 1e300, 0, 0, 0, 1, 0, u""); }, [](TJGdata& d, const TJwwEntAttr& a) { d.A_Dim(a, -1e300, 0, 1e300, 0, 0, 0, 1, 0, u" "); }},
     {"Solid2Coinciding", 9, [](TJGdata& d) { d.A_Solid2(0, 0, 0, 0); }, [](TJGdata& d, const TJwwEntAttr& a) { d.A_Solid2(a, 0, 0, 0, 0); }},
     {"Solid3Coinciding", 10, [](TJGdata& d) { d.A_Solid3(0, 0, 1, 0, 0, 0); }, [](TJGdata& d, const TJwwEntAttr& a) { d.A_Solid3(a, 0, 0, 1, 0, 1, 0); }},
     {"Solid4P1IsP3", 11, [](TJGdata& d) { d.A_Solid4(0, 0, 1, 0, 0, 0, 0, 1); }, [](TJGdata& d, const TJwwEntAttr& a) { d.A_Solid4(a, 0, 0, 1, 0, 0, 0, 0, 1); }},
