@@ -1,10 +1,13 @@
 // Plane geometry: x to the right, y up, angles counter-clockwise. Every
-// formula is evaluated as written (no fused multiply-add) so that results
-// agree bit for bit on every build.
+// formula is evaluated as written (no fused multiply-add), and the sines,
+// cosines and angles are our own, so that results agree bit for bit on
+// every build.
 #include "common/MyFunc.h"
 
 #include <cmath>
 #include <numbers>
+
+#include "common/detmath.h"
 
 namespace {
 
@@ -19,11 +22,11 @@ constexpr double kLoopLimit = 1e6;
 }  // namespace
 
 double RotX(double x, double y, double cx, double cy, double a) {
-    return cx + std::cos(a) * (x - cx) - std::sin(a) * (y - cy);
+    return cx + DetCos(a) * (x - cx) - DetSin(a) * (y - cy);
 }
 
 double RotY(double x, double y, double cx, double cy, double a) {
-    return cy + std::sin(a) * (x - cx) + std::cos(a) * (y - cy);
+    return cy + DetSin(a) * (x - cx) + DetCos(a) * (y - cy);
 }
 
 void RotXY(double x, double y, double cx, double cy, double a, double& rx, double& ry) {
@@ -35,7 +38,7 @@ bool SameVal(double a, double b) { return std::fabs(a - b) <= kTolerance; }
 
 double VecAngle(double dx, double dy) {
     if (std::fabs(dx) < kNullVector && std::fabs(dy) < kNullVector) return 0;
-    double a = std::atan2(dy, dx);
+    double a = DetAtan2(dy, dx);
     if (SameVal(a, 0)) return 0;
     if (a < 0) a += kTurn;
     return a;
@@ -59,7 +62,7 @@ double PtDist(double x1, double y1, double x2, double y2) {
 void EllipsePt(double cx, double cy, double r, double flat, double tilt, double t, double& x,
                double& y) {
     double px = 0, py = 0;
-    RotXY(r * std::cos(t), r * flat * std::sin(t), 0, 0, tilt, px, py);
+    RotXY(r * DetCos(t), r * flat * DetSin(t), 0, 0, tilt, px, py);
     x = cx + px;
     y = cy + py;
 }
