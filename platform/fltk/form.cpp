@@ -102,7 +102,7 @@ bool HasCheck(const Control& c) {
 void Apply(Control& c, Fl_Widget& w) {
     if (!c.tabStop) w.clear_visible_focus();
     c.native_ = &w;
-    if (HasText(c)) c.SetText(c.text_);
+    if (HasText(c)) c.SetText(std::u16string(c.text_));
     if (HasCheck(c)) static_cast<Fl_Button&>(w).value(c.checked_ ? 1 : 0);
 }
 
