@@ -6,20 +6,12 @@
 #include <iterator>
 #include <system_error>
 
+#include "host/paths.h"
 #include "platform/system.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path PathOf(const std::string& utf8) {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string Utf8Of(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
 
 // Links count as present even when they lead nowhere: they are the
 // folder's too.

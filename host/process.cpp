@@ -1,21 +1,14 @@
 // Splitting a command line into words and choosing the command's folder.
 #include "host/process.h"
 
+#include "host/paths.h"
+
 #include <filesystem>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path PathOf(const std::string& utf8) {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string Utf8Of(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
 
 bool IsFile(const fs::path& p) {
     std::error_code ec;

@@ -15,6 +15,7 @@
 #include "exchange/JwwGaibu.h"
 #include "host/commands.h"
 #include "host/exchange_folder.h"
+#include "host/paths.h"
 #include "host/process.h"
 #include "host/records.h"
 #include "host/report.h"
@@ -89,10 +90,7 @@ std::string Number(double v) {
 }
 
 std::string HostFolder() {
-    const std::string exe = platform::Utf16ToUtf8(platform::ExecutablePath());
-    const std::filesystem::path path(std::u8string(exe.begin(), exe.end()));
-    const std::u8string dir = path.parent_path().u8string();
-    return std::string(dir.begin(), dir.end());
+    return Utf8Of(PathOf(platform::Utf16ToUtf8(platform::ExecutablePath())).parent_path());
 }
 
 std::optional<TCommand> CommandOf(const TRunArgs& r, std::string& error) {
@@ -104,6 +102,35 @@ std::optional<TCommand> CommandOf(const TRunArgs& r, std::string& error) {
         words = {host + "/" + DefaultCommandName()};
     if (words.empty()) return std::nullopt;
     return ResolveCommand(std::move(words), host, error);
+}
+
+std::filesystem::path Canonical(const std::string& utf8) {
+    std::error_code ec;
+    const std::filesystem::path c = std::filesystem::weakly_canonical(PathOf(utf8), ec);
+    return ec ? PathOf(utf8) : c;
+}
+
+// The copies that the run writes must not land on the files that it keeps
+// safe: the folder's own exchange file, the place where it waits, the
+// drawing.
+bool OutputsStayClear(const TRunArgs& r, const TExchangeFolder& folder, std::string& error) {
+    const std::filesystem::path kept[] = {Canonical(folder.exchange), Canonical(folder.saved),
+                                          Canonical(r.drawing)};
+    std::vector<std::pair<std::string, std::filesystem::path>> outputs;
+    if (r.svg) outputs.emplace_back("--svg " + *r.svg, Canonical(*r.svg));
+    if (r.keep) {
+        const std::filesystem::path dir = Canonical(*r.keep);
+        outputs.emplace_back("--keep " + *r.keep, dir / "JWC_TEMP.TXT");
+    }
+    for (const auto& [option, path] : outputs) {
+        for (const std::filesystem::path& k : kept) {
+            if (path == k) {
+                error = option + " would write over " + Utf8Of(k);
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 // What the command left, read before the folder is restored.
@@ -143,12 +170,9 @@ std::string Failure(const TProcessEnd& end, const TRunArgs& r, const TCommand& c
 }
 
 bool Keep(const std::string& dir, const std::string& bytes, std::string& error) {
-    namespace fs = std::filesystem;
-    const fs::path folder(std::u8string(dir.begin(), dir.end()));
     std::error_code ec;
-    fs::create_directories(folder, ec);
-    const std::u8string target = (folder / "JWC_TEMP.TXT").u8string();
-    const std::string name(target.begin(), target.end());
+    std::filesystem::create_directories(PathOf(dir), ec);
+    const std::string name = Utf8Of(PathOf(dir) / "JWC_TEMP.TXT");
     if (platform::SaveBytesFile(platform::Utf8ToUtf16(name), bytes)) return true;
     error = "cannot keep a copy as " + name;
     return false;
@@ -215,6 +239,7 @@ int RunRun(const HostArgs& args) {
     if (!command) return Fail("cannot start the command: " + error);
 
     TExchangeFolder folder(command->folder);
+    if (!OutputsStayClear(r, folder, error)) return Fail(error);
     if (!folder.Place(*drawing, error)) return Fail(error);
     const TProcessEnd end = RunProcess(command->argv, r.timeout);
     auto back = std::make_unique<TReturned>();

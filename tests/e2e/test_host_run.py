@@ -198,6 +198,8 @@ class HostRun(unittest.TestCase):
         self.write("JWC_TEMP.TXT", ORIGINAL, self.folder)
         self.write("not-executable", b"#!/bin/sh\n", self.folder)
         batch = self.batch(r1=2.5)
+        folder = os.path.basename(self.folder)
+        drawing = fixture(self.work, "drawing.txt")
         cases = [
             (["run", "missing.txt", "--command", batch], 1,
              "cannot read the drawing missing.txt: no such file"),
@@ -206,6 +208,12 @@ class HostRun(unittest.TestCase):
              "./no/such/program: no such program"),
             (["run", "drawing.txt", "--command", "'unclosed"], 1, "leaves a quote (') open"),
             (["run", "drawing.txt", "--command", "  "], 1, "the command line is empty"),
+            (["run", "drawing.txt", "--command", batch, "--keep", folder], 1,
+             "--keep %s would write over" % folder),
+            (["run", "drawing.txt", "--command", batch, "--svg", folder + "/JWC_TEMP.TXT"], 1,
+             "would write over"),
+            (["run", "drawing.txt", "--command", batch, "--svg", "./drawing.txt"], 1,
+             "would write over"),
             (["run", "drawing.txt", "--timeout", "0"], 2, "usage"),
             (["run", "drawing.txt", "--timeout", "soon"], 2, "usage"),
             (["run", "drawing.txt", "--command"], 2, "usage"),
@@ -223,6 +231,7 @@ class HostRun(unittest.TestCase):
                 self.assertEqual(proc.returncode, status)
                 self.assertIn(message, proc.stderr.decode("utf-8", "replace"))
                 self.assertEqual(self.files(), before)
+                self.assertEqual(fixture(self.work, "drawing.txt"), drawing)
 
     def test_a_saved_file_from_a_stopped_run_is_never_overwritten(self):
         self.write("JWC_TEMP.TXT", b"placed by a run that was killed\r\n", self.folder)
