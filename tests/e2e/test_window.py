@@ -125,7 +125,7 @@ class Window:
                     raise AssertionError(f"no line matching {pattern!r} in {self.lines[-5:]}")
                 self.changed.wait(min(left, 0.5))
 
-    def end(self, timeout=60):
+    def end(self, timeout=20):
         """Waits for the command to end; its exit status."""
         status = self.proc.wait(timeout=timeout)
         self.reader.join(timeout=10)
