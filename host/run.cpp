@@ -233,8 +233,9 @@ int RunRun(const HostArgs& args) {
     std::string error;
     const std::optional<std::string> drawing = ReadWholeFile(r.drawing, error);
     if (!drawing) return Fail("cannot read the drawing " + r.drawing + ": " + error);
+    // Read now: the drawing may be the very file that the run replaces.
     TJGdata before;
-    before.OpenTempFile(platform::Utf8ToUtf16(r.drawing));
+    if (r.svg) before.OpenTempFile(platform::Utf8ToUtf16(r.drawing));
     const std::optional<TCommand> command = CommandOf(r, error);
     if (!command) return Fail("cannot start the command: " + error);
 

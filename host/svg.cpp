@@ -2,7 +2,9 @@
 // by the kind code of the order list, so entities are drawn in file order.
 #include "host/svg.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "common/MyFunc.h"

@@ -2,6 +2,7 @@
 #include "host/svg_canvas.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
