@@ -45,7 +45,7 @@ def numbers(text):
 
 
 def svg_arc_centre(x1, y1, rx, ry, phi, large, sweep, x2, y2):
-    """The centre parametrisation of an SVG arc (the SVG specification's
+    """The centre parametrisation of an SVG arc (the W3C's implementation notes'
     conversion from end points): centre, start angle and sweep, degrees."""
     p = math.radians(phi)
     c, s = math.cos(p), math.sin(p)
