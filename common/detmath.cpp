@@ -25,8 +25,8 @@ uint64_t Bits(double v) { return std::bit_cast<uint64_t>(v); }
 // The biased exponent field, 0 for zero and subnormals.
 int BiasedExp(double v) { return static_cast<int>((Bits(v) >> 52) & 0x7ff); }
 
-// The exponent and the top fraction bits without the sign, the form the
-// arctangent's thresholds are written in.
+// The exponent and the top fraction bits without the sign: the difference of
+// two is their ratio's binary exponent, give or take one.
 int32_t HighWord(double v) { return static_cast<int32_t>((Bits(v) >> 32) & 0x7fffffff); }
 
 // 2^k for k in the normal range.
@@ -248,21 +248,21 @@ AtanParts AtanOfPositive(double t, double c) {
     };
     if (t >= 0x1p66) return {kAtanHi[3], kAtanLo[3]};
     if (t < 0x1p-27) return {0, t};
+    // Below 0.4375 the polynomial takes t itself.
     int id = -1;
     double x = t;
-    if (t < 0.4375) {
-    } else if (t < 0.6875) {
-        id = 0;
-        x = (2.0 * t - 1.0) / (2.0 + t);
-    } else if (t < 1.1875) {
-        id = 1;
-        x = (t - 1.0) / (t + 1.0);
-    } else if (t < 2.4375) {
-        id = 2;
-        x = (t - 1.5) / (1.0 + 1.5 * t);
-    } else {
+    if (t >= 2.4375) {
         id = 3;
         x = -1.0 / t;
+    } else if (t >= 1.1875) {
+        id = 2;
+        x = (t - 1.5) / (1.0 + 1.5 * t);
+    } else if (t >= 0.6875) {
+        id = 1;
+        x = (t - 1.0) / (t + 1.0);
+    } else if (t >= 0.4375) {
+        id = 0;
+        x = (2.0 * t - 1.0) / (2.0 + t);
     }
     const double z = x * x;
     const double w = z * z;
@@ -373,7 +373,7 @@ double DetAtan2(double y, double x) {
     if (y == 0) return m < 2 ? y : kOnAxis[m];
     if (x == 0 || (yInf && !xInf)) return m & 1 ? -kPio2 : kPio2;
     if (xInf) return yInf ? kCorner[m] : kOnAxis[m];
-    // Beyond 2^60 apart in size the angle is the axis itself.
+    // More than 2^60 apart in size: the y axis, pi, or y/x itself.
     const int k = (HighWord(y) - HighWord(x)) >> 20;
     if (k > 60) return m & 1 ? -(kPio2 + 0.5 * kPiLo) : kPio2 + 0.5 * kPiLo;
     if (k < -60) return m >= 2 ? Quadrant(m, {0, 0}) : Quadrant(m, {0, std::fabs(y / x)});
