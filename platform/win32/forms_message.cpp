@@ -1,10 +1,55 @@
-// The modal message box over the form, and the beep.
+// The modal message box over the form, and the beep. MessageBoxW centres
+// its box on the screen; a hook of this thread's window events moves it over
+// the form when it is activated, as the other backends place theirs.
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/system.h"
 #include "platform/win32/forms_win32.h"
 
 namespace platform {
+
+namespace {
+
+struct Centring {
+    HHOOK hook = nullptr;
+    HWND owner = nullptr;
+};
+
+Centring& centring() {
+    static Centring c;
+    return c;
+}
+
+void CentreOver(HWND box, HWND owner) {
+    RECT b, o;
+    GetWindowRect(box, &b);
+    GetWindowRect(owner, &o);
+    const LONG w = b.right - b.left, h = b.bottom - b.top;
+    LONG x = (o.left + o.right - w) / 2, y = (o.top + o.bottom - h) / 2;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        x = std::max(work.left, std::min(x, work.right - w));
+        y = std::max(work.top, std::min(y, work.bottom - h));
+    }
+    SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The first window activated after the hook is set is the message box.
+LRESULT CALLBACK OnWindowEvent(int code, WPARAM wp, LPARAM lp) {
+    Centring& c = centring();
+    const HHOOK hook = c.hook;
+    if (code == HCBT_ACTIVATE) {
+        CentreOver(reinterpret_cast<HWND>(wp), c.owner);
+        UnhookWindowsHookEx(hook);
+        c.hook = nullptr;
+    }
+    return CallNextHookEx(hook, code, wp, lp);
+}
+
+}  // namespace
 
 void ShowMessage(Form& owner, const std::u16string& text) {
     HWND window = win32::WindowOf(owner);
@@ -14,7 +59,11 @@ void ShowMessage(Form& owner, const std::u16string& text) {
     }
     win32::FlushLabels();
     const std::u16string& title = win32::session().title.empty() ? owner.caption : win32::session().title;
+    centring().owner = window;
+    centring().hook = SetWindowsHookExW(WH_CBT, OnWindowEvent, nullptr, GetCurrentThreadId());
     MessageBoxW(window, win32::Wide(text), win32::Wide(title), MB_OK);
+    if (centring().hook) UnhookWindowsHookEx(centring().hook);
+    centring().hook = nullptr;
 }
 
 void Beep() { MessageBeep(0xFFFF); }

@@ -198,15 +198,41 @@ HWND CreateControl(Form& form, Control& c, HWND parent, bool group) {
     return window;
 }
 
+bool Overlap(const Control& a, const Control& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+// A control made later lies over the earlier ones it overlaps, as in the
+// form's design (a radio button's blank caption runs under its edit box),
+// while the windows stand in tab order: the earlier one leaves out the
+// later one's place.
+void GiveWayToLaterSiblings(const Form& form, const Control& c) {
+    HRGN shape = nullptr;
+    auto at = std::find(form.controls.begin(), form.controls.end(), &c);
+    for (auto later = at + 1; later != form.controls.end(); ++later) {
+        const Control& s = **later;
+        if (s.parent != c.parent || !Overlap(c, s)) continue;
+        if (!shape) shape = CreateRectRgn(0, 0, c.width, c.height);
+        HRGN cut = CreateRectRgn(s.left - c.left, s.top - c.top, s.left - c.left + s.width,
+                                 s.top - c.top + s.height);
+        CombineRgn(shape, shape, cut, RGN_DIFF);
+        DeleteObject(cut);
+    }
+    if (shape) SetWindowRgn(WindowOf(c), shape, FALSE);  // the window owns the region now
+}
+
 bool CreateChildren(Form& form, const Control* parent, HWND parentWindow) {
     const Control* previous = nullptr;
     bool inRadios = false;
-    for (Control* c : ChildrenInTabOrder(form, parent)) {
+    const std::vector<Control*> children = ChildrenInTabOrder(form, parent);
+    for (Control* c : children) {
         HWND window = CreateControl(form, *c, parentWindow, StartsGroup(previous, *c, inRadios));
         if (!window) return false;
         if (c->kind == ControlKind::Panel && !CreateChildren(form, c, window)) return false;
         previous = c;
     }
+    for (const Control* c : children) GiveWayToLaterSiblings(form, *c);
     return true;
 }
 

@@ -1,0 +1,426 @@
+"""The Win32 window of the Windows build: Varulo.exe under Wine in a private
+Xvfb, played by xdotool.
+
+The same checks as the Linux window's: every way to answer the dialog, the
+choices typed and clicked, the message box over the window, Escape held
+during a long pass, the client area at its stored position, Japanese drawn
+with glyphs. Whatever the window writes must be what varulo-batch.exe
+writes for the same choices.
+
+Skipped, with the reason, outside the Windows build and when Xvfb and its
+tools are missing.
+"""
+
+import os
+import re
+import sys
+import threading
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import varulo  # noqa: E402
+import wine  # noqa: E402
+import xvfb  # noqa: E402
+
+WIDTH, HEIGHT = 306, 392
+SCREEN = (1024, 768)
+
+# Points of the client area, from the window's fixed layout.
+OK_BUTTON = (46, 372)
+CANCEL_BUTTON = (165, 372)
+OVER_DISTANCES = (150, 10)  # on Label2, inside Panel1
+OVER_BUTTONS = (270, 372)   # inside Panel2, beside the buttons
+CHECKBOX = {1: (16, 296), 2: (176, 296), 3: (16, 320)}
+DIVISIONS = (248, 319)
+LABEL3 = (0, 20, 306, 16)
+
+
+def slot(k):
+    column, row = divmod(k - 1, 10)
+    return 8 + 160 * column, 40 + 24 * row
+
+
+def radio(k):
+    x, y = slot(k)
+    return x + 8, y + 8
+
+
+def edit(k):
+    x, y = slot(k)
+    return x + 80, y + 10
+
+
+def sample(name):
+    with open(os.path.join(varulo.source_dir(), "samples", name), "rb") as f:
+        return f.read()
+
+
+X = None
+
+
+def setUpModule():
+    global X
+    if not wine.applies():
+        raise unittest.SkipTest("not the Windows build: " + varulo.executable(wine.PROGRAM) +
+                                " is missing or no emulator is set")
+    missing = xvfb.missing_tools()
+    if missing:
+        raise unittest.SkipTest("the window tests need " + ", ".join(missing) +
+                                " (scripts/install-deps.sh installs them)")
+    X = xvfb.Display(*SCREEN)
+
+
+def tearDownModule():
+    if X is not None:
+        X.close()
+
+
+class Window:
+    """One run of Varulo.exe in a folder of its own, its window found and
+    painted, its standard error collected line by line."""
+
+    def __init__(self, exchange, settings):
+        self.folder = varulo.Folder(wine.PROGRAM, exchange=exchange, settings=settings)
+        self.proc = self.folder.start(env=X.env())
+        self.lines = []
+        self.changed = threading.Condition()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+        try:
+            self.id = X.wait_for_windows(wine.NAME, alive=self.proc)[0]
+            self.area = wine.client_area(X, self.id)
+        except BaseException:
+            self.close()
+            raise
+
+    def _read(self):
+        for raw in self.proc.stderr:
+            with self.changed:
+                self.lines.append(raw.decode("utf-8", errors="replace").rstrip("\r\n"))
+                self.changed.notify_all()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait()
+        self.reader.join(timeout=10)
+        self.proc.stdout.close()
+        self.proc.stderr.close()
+        self.folder.cleanup()
+
+    def wait_line(self, pattern, timeout=60):
+        """The first line of standard error that matches."""
+        deadline = time.monotonic() + timeout
+        with self.changed:
+            while True:
+                for line in self.lines:
+                    m = re.search(pattern, line)
+                    if m:
+                        return m
+                left = deadline - time.monotonic()
+                if left <= 0 or self.proc.poll() is not None and not self.reader.is_alive():
+                    raise AssertionError(f"no line matching {pattern!r} in {self.lines[-5:]}")
+                self.changed.wait(min(left, 0.5))
+
+    def end(self, timeout=60):
+        """Waits for the command to end; its exit status."""
+        status = self.proc.wait(timeout=timeout)
+        self.reader.join(timeout=10)
+        return status
+
+    def file(self, name):
+        return self.folder.read(name)
+
+    def exchange(self):
+        return self.file(varulo.EXCHANGE)
+
+    def settings(self):
+        return self.file(varulo.settings_name(wine.PROGRAM))
+
+    # The user's moves, in client-area points.
+    def click(self, point):
+        wine.click(X, self.area, *point)
+
+    def point(self, point):
+        wine.point(X, self.area, *point)
+
+    def key(self, *keys):
+        wine.key(X, self.id, *keys)
+
+    def retype(self, point, text):
+        wine.retype(X, self.id, self.area, *point, text)
+
+    def drawn(self, area):
+        """The pixels of an area of the client area once something has been
+        drawn there."""
+        x, y, w, h = area
+        ox, oy = self.area.x - X.geometry(self.id).x, self.area.y - X.geometry(self.id).y
+        return xvfb.wait_until(lambda: _unless_flat(X.pixels(self.id, ox + x, oy + y, w, h)), 30,
+                               f"something drawn at {area}")
+
+
+def _unless_flat(pixels):
+    return pixels if len(set(pixels[i:i + 3] for i in range(0, len(pixels), 3))) > 1 else None
+
+
+def batch(exchange, settings):
+    """What varulo-batch writes for the same drawing and choices."""
+    with varulo.Folder("varulo-batch", exchange=exchange, settings=settings) as f:
+        result = f.run(timeout=120)
+        return result.status, result.exchange, f.read(varulo.settings_name("varulo-batch"))
+
+
+def options_clicks(stored, wanted):
+    return [CHECKBOX[i] for i in (1, 2, 3) if stored[i - 1] != (i in wanted)]
+
+
+STORED = dict(left=80, top=60, rm=2, r2=1.5, r7=9, r14=3, cb2=1)
+
+
+class Answers(unittest.TestCase):
+    """Each way of answering the dialog: accepting writes what the batch
+    command writes; refusing leaves the exchange file as it was."""
+
+    # description, the user's moves, accepted
+    CASES = [
+        ("Enter, the pointer over the distances",
+         lambda w: (w.point(OVER_DISTANCES), w.key("Return")), True),
+        ("Enter in an edit box", lambda w: (w.click(edit(2)), w.key("Return")), True),
+        ("keypad Enter, the pointer over the buttons",
+         lambda w: (w.point(OVER_BUTTONS), w.key("KP_Enter")), True),
+        ("a click on OK", lambda w: w.click(OK_BUTTON), True),
+        ("Alt+Y in an edit box", lambda w: (w.click(edit(5)), w.key("alt+y")), True),
+        ("Y on the selected radio button", lambda w: (w.click(radio(2)), w.key("y")), True),
+        ("Tab from the division count to OK, Space",
+         lambda w: (w.click(DIVISIONS), w.key("Tab", "space")), True),
+        ("Escape", lambda w: (w.point(OVER_DISTANCES), w.key("Escape")), False),
+        ("Escape in an edit box", lambda w: (w.click(edit(2)), w.key("Escape")), False),
+        ("Alt+N in an edit box", lambda w: (w.click(edit(2)), w.key("alt+n")), False),
+        ("N on a check box", lambda w: (w.click(CHECKBOX[1]), w.key("n")), False),
+        ("a click on Cancel", lambda w: w.click(CANCEL_BUTTON), False),
+        ("Tab from the division count to Cancel, Enter",
+         lambda w: (w.click(DIVISIONS), w.key("Tab", "Tab", "Return")), False),
+        ("Alt+F4", lambda w: w.key("alt+F4"), False),
+        ("the window manager's close", lambda w: X.close_request(w.id), False),
+    ]
+
+    def test_answers(self):
+        drawing = sample("demo-utf8.txt")
+        stored = varulo.settings_bytes(varulo.default_settings(**STORED))
+        status, written, saved = batch(drawing, stored)
+        self.assertEqual(status, 0)
+        self.assertNotEqual(written, drawing)
+        for description, moves, accepted in self.CASES:
+            with self.subTest(description), Window(drawing, stored) as w:
+                moves(w)
+                status = w.end()
+                if accepted:
+                    self.assertEqual(status, 0)
+                    self.assertEqual(w.exchange(), written)
+                    self.assertEqual(w.settings(), saved)
+                    self.assertEqual(w.lines[-1], "完了")
+                else:
+                    self.assertEqual(status, 1)
+                    self.assertEqual(w.exchange(), drawing)
+                    self.assertEqual(w.settings(), stored)
+
+
+class Choices(unittest.TestCase):
+    """A distance typed into a slot, its radio button and the options picked
+    with the mouse or the keys: the window writes what the batch command
+    writes with those choices stored."""
+
+    # drawing, slot, distance typed, options wanted, division count typed, by the arrow keys
+    CASES = [
+        ("demo-utf8.txt", 7, "2.5", {2, 3}, "12", False),
+        ("demo-cp932.txt", 14, "-1.25", {1}, None, False),
+        ("demo-utf8.txt", 20, "1e1", {1, 3}, "2", False),  # a count out of range becomes 72
+        ("demo-cp932.txt", 3, "0.75", {2}, None, True),
+    ]
+
+    def test_choices(self):
+        stored_cb = [STORED.get(f"cb{i}", 0) == 1 for i in (1, 2, 3)]
+        stored = varulo.settings_bytes(varulo.default_settings(**STORED))
+        for name, k, distance, wanted, divisions, arrows in self.CASES:
+            with self.subTest(drawing=name, slot=k, distance=distance):
+                drawing = sample(name)
+                chosen = dict(STORED, rm=k, **{f"r{k}": distance})
+                chosen.update({f"cb{i}": int(i in wanted) for i in (1, 2, 3)})
+                if divisions is not None:
+                    chosen["sep"] = divisions
+                status, written, saved = batch(drawing, varulo.settings_bytes(
+                    varulo.default_settings(**chosen)))
+                self.assertEqual(status, 0)
+                with Window(drawing, stored) as w:
+                    w.retype(edit(k), distance)
+                    if arrows:
+                        # From the stored slot 2 down to slot k, among the radio buttons alone.
+                        w.click(radio(STORED["rm"]))
+                        w.key(*["Down"] * (k - STORED["rm"]))
+                    else:
+                        w.click(radio(k))
+                    for point in options_clicks(stored_cb, wanted):
+                        w.click(point)
+                    if divisions is not None:
+                        w.retype(DIVISIONS, divisions)
+                    w.point(OVER_DISTANCES)
+                    w.key("Return")
+                    self.assertEqual(w.end(), 0)
+                    self.assertEqual(w.exchange(), written)
+                    self.assertEqual(w.settings(), saved)
+
+
+class ZeroDistance(unittest.TestCase):
+    def test_message_box_over_the_open_window(self):
+        drawing = sample("demo-utf8.txt")
+        stored = varulo.settings_bytes(varulo.default_settings(**STORED))
+        with Window(drawing, stored) as w:
+            w.retype(edit(5), "4.5")
+            w.click(CHECKBOX[3])
+            w.click(radio(3))  # slot 3 holds 0
+            w.point(OVER_DISTANCES)
+            w.key("Return")
+            windows = X.wait_for_windows(wine.NAME, count=2, alive=w.proc)
+            (message,) = [m for m in windows if m != w.id]
+            main, box = X.geometry(w.id), X.geometry(message)
+            cx, cy = box.centre()
+            self.assertTrue(main.x <= cx <= main.x + main.width and main.y <= cy <= main.y + main.height,
+                            f"message box {box} not over the window {main}")
+            # The window is disabled while the box is up: a click on OK does nothing.
+            w.click(OK_BUTTON)
+            wine.key(X, message, "Return")
+            X.wait_gone(message, wine.NAME)
+            self.assertIsNone(w.proc.poll(), "the window closed with the message")
+            self.assertEqual(X.windows(wine.NAME), [w.id])
+            w.point(OVER_DISTANCES)
+            w.key("Escape")
+            self.assertEqual(w.end(), 1)
+            self.assertEqual(w.exchange(), drawing)
+            attempt = dict(STORED, rm=3, r5=4.5, cb3=1)
+            self.assertEqual(w.settings(), varulo.settings_bytes(varulo.default_settings(**attempt)))
+
+
+class Passes(unittest.TestCase):
+    HEADER = ["lg0", "ly0", "lc2", "lt1"]
+
+    def drawing(self, circles, arcs):
+        lines = self.HEADER + [f"ci {i % 1000} {i // 1000} {5 + i % 7}" for i in range(circles)]
+        lines += [f"ci {3 * i} {2 * i} 100 0 90 0.5 {i}" for i in range(arcs)]
+        return "".join(line + "\r\n" for line in lines).encode()
+
+    def test_long_pass_writes_what_the_batch_writes(self):
+        """Many records: the status label is repainted some tens of times a
+        second, not once per record, and the last text is shown."""
+        drawing = self.drawing(200000, 400)
+        stored = varulo.settings_bytes(varulo.default_settings(r1=2, cb3=1))
+        status, written, saved = batch(drawing, stored)
+        self.assertEqual(status, 0)
+        with Window(drawing, stored) as w:
+            w.key("Return")
+            self.assertEqual(w.end(timeout=120), 0)
+            self.assertEqual(w.exchange(), written)
+            self.assertEqual(w.settings(), saved)
+            self.assertEqual(w.lines[-1], "完了")
+            self.assertLess(len(w.lines), 1000, "a repaint per record")
+
+    def test_escape_stops_the_pass(self):
+        """Escape held while elliptic arcs are divided into 10000 lines each:
+        the pass stops, says "中断", and what it had generated is written:
+        the batch command's output for the arcs it reached, the arc that it
+        was dividing cut short by the closing line."""
+        arcs = 300
+        stored = varulo.settings_bytes(varulo.default_settings(r1=5, cb3=1, sep=10000))
+        with Window(self.drawing(0, arcs), stored) as w:
+            w.key("Return")
+            w.wait_line(r"円弧楕円データ処理中です\(([3-9]|\d\d+)/%d\)" % arcs)
+            wine.focus(X, w.id)
+            X.xdotool("keydown", "Escape")
+            try:
+                status = w.end(timeout=120)
+            finally:
+                X.xdotool("keyup", "Escape")
+            self.assertEqual(status, 0)
+            self.assertEqual(w.lines[-1], "中断")
+            aborted = w.exchange().split(b"\r\n")[:-1]
+
+        per_arc = len(batch(self.drawing(0, 1), stored)[1].split(b"\r\n")) - 1 - len(self.HEADER)
+        reached, cut = divmod(len(aborted) - len(self.HEADER), per_arc)
+        self.assertLess(reached, arcs - 1, "the pass ran to its end")
+        full = batch(self.drawing(0, reached + (cut > 0)), stored)[1].split(b"\r\n")[:-1]
+        if cut == 0:
+            self.assertEqual(aborted, full)
+            return
+        self.assertEqual(aborted[:-1], full[:len(aborted) - 1])
+        # The closing line starts at the last vertex reached.
+        self.assertEqual(aborted[-1].split()[:2], full[len(aborted) - 1].split()[:2])
+        self.assertLess(len(aborted), len(full))
+
+
+class Placement(unittest.TestCase):
+    """The client area is 306 x 392 at the stored position; a position where
+    the window with its frame does not lie whole on the screen (1024 x 768)
+    is moved the shortest way onto it, and the position where the window
+    stood is saved."""
+
+    STORED = [(80, 60), (0, 0), (5000, 4000), (-400, 300), (300, -50), (700, 500)]
+
+    def expected(self, left, top, frame):
+        """Where the client area stands, given the frame's widths (left, top,
+        right, bottom) around it."""
+        fl, ft, fr, fb = frame
+        x0, y0 = left - fl, top - ft
+        x1, y1 = x0 + fl + WIDTH + fr, y0 + ft + HEIGHT + fb
+        dx = -x0 if x0 < 0 else min(0, SCREEN[0] - x1)
+        dy = -y0 if y0 < 0 else min(0, SCREEN[1] - y1)
+        return left + dx, top + dy
+
+    def test_client_area(self):
+        drawing = sample("demo-utf8.txt")
+        frame = None
+        for left, top in self.STORED:
+            with self.subTest(stored=(left, top)):
+                stored = dict(STORED, left=left, top=top)
+                with Window(drawing, varulo.settings_bytes(varulo.default_settings(**stored))) as w:
+                    a, g = w.area, X.geometry(w.id)
+                    self.assertEqual((a.width, a.height), (WIDTH, HEIGHT))
+                    if frame is None:
+                        frame = (a.x - g.x, a.y - g.y, g.x + g.width - a.x - a.width,
+                                 g.y + g.height - a.y - a.height)
+                        self.assertTrue(all(0 < f < 40 for f in frame), f"frame {frame}")
+                    x, y = self.expected(left, top, frame)
+                    self.assertEqual((a.x, a.y), (x, y))
+                    w.point(OVER_DISTANCES)
+                    w.key("Escape")
+                    self.assertEqual(w.end(), 1)
+                    saved = dict(STORED, left=x, top=y)
+                    self.assertEqual(w.settings(), varulo.settings_bytes(varulo.default_settings(**saved)))
+
+
+class Glyphs(unittest.TestCase):
+    def test_japanese_is_drawn_with_glyphs(self):
+        """Label3 says 実寸 or 図寸: drawn as boxes, or not at all, the two
+        hints would be the same pixels. The window with the demo drawing is
+        kept as a picture in the build folder (docs/window-wine.png)."""
+        stored = varulo.settings_bytes(varulo.default_settings(**STORED))
+        demo = sample("demo-utf8.txt")
+        hints = []
+        for drawing in (demo, demo[:3] + b"bz\r\n" + demo[3:]):
+            with Window(drawing, stored) as w:
+                hints.append(w.drawn(LABEL3))
+                if drawing is demo:
+                    X.picture(w.id, os.path.join(os.environ.get("VARULO_BIN", "build"), "window-wine.png"))
+                w.point(OVER_DISTANCES)
+                w.key("Escape")
+                self.assertEqual(w.end(), 1)
+        self.assertNotEqual(hints[0], hints[1])
+
+
+if __name__ == "__main__":
+    unittest.main()
