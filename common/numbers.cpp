@@ -218,12 +218,16 @@ int IntToChars(int32_t v, char* out) {
 }
 
 // NaN and infinities are not numbers of the exchange file; they give "0"
-// rather than a text no reader accepts.
+// rather than a text no reader accepts. The few doubles next to the largest
+// one would round up to 1.79769313486232E308, which lies beyond the double
+// range and reads back as no number: they are written rounded down.
 int FloatToChars(double v, char* out) {
     if (v == 0.0 || !std::isfinite(v)) {
         out[0] = '0';
         return 1;
     }
+    constexpr double kLargest15 = 1.79769313486231e308;
+    if (std::fabs(v) > kLargest15) v = std::copysign(kLargest15, v);
     int len = int(std::to_chars(out, out + 32, v, std::chars_format::general, 15).ptr - out);
     return RewriteExponent(out, len);
 }

@@ -185,7 +185,10 @@ const FormatCase kFormatCases[] = {
     {55.01078, "55.01078"},
     {1e100, "1E100"},
     {1e-100, "1E-100"},
-    {1.7976931348623157e308, "1.79769313486232E308"},
+    // Rounded up this would lie beyond the double range and read as no number.
+    {1.7976931348623157e308, "1.79769313486231E308"},
+    {-1.797693134862315e308, "-1.79769313486231E308"},
+    {1.79769313486231e308, "1.79769313486231E308"},
     {-4.9406564584124654e-324, "-4.94065645841247E-324"},
     {std::numeric_limits<double>::infinity(), "0"},   // never written; no crash
     {-std::numeric_limits<double>::infinity(), "0"},
@@ -203,7 +206,8 @@ TEST(FloatToStrN, TableOfValues) {
 
 // What the writer writes, the reader reads back to the same 15 digits.
 TEST(FloatToStrN, ReadsBackToTheRoundedValue) {
-    const double values[] = {0.1, -123.456, 1e-5, 6.02214076e23, 1.0 / 7.0, -1e-300, 299792.458};
+    const double values[] = {0.1,     -123.456,   1e-5,    6.02214076e23, 1.0 / 7.0,
+                             -1e-300, 299792.458, 5e-324, -1.7976931348623157e308};
     for (double v : values) {
         std::u16string text = FloatToStrN(v);
         double back = StrToFloatN(text);

@@ -1,0 +1,172 @@
+// Read, replay, read the output, replay again: both outputs draw the same
+// entities in the same order, each with the same layer group, layer, colour,
+// line type, width, base point, point colour and attribute bits in force.
+// Byte identity is not the promise: the attribute commands before an entity
+// that the writer drops as degenerate stay in an output, and the host's
+// current layer group and layer, which the replay restores last, are the
+// first such records of the file read, which the replay changes. No output
+// holds a number the host cannot read, or a line break inside a line.
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "exchange/JwwGaibu.h"
+#include "exchange_checks.h"
+#include "harness.h"
+
+namespace {
+
+std::string Replay(const std::u16string& file) {
+    TJGdata d;
+    d.OpenTempFile(file);
+    fuzz::CheckRead(d);
+    d.S_Init();
+    d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+    return d.TempFileBytes();
+}
+
+// The output's own lines: CR LF after every line, no other CR, LF or NUL,
+// and no spelling of an infinity or a NaN in a number.
+void CheckOutput(std::string_view out) {
+    if (out.substr(0, 3) == "\xEF\xBB\xBF") out.remove_prefix(3);
+    fuzz::Require(out.size() >= 2 && out.substr(out.size() - 2) == "\r\n",
+                  "the output does not end with CR LF");
+    for (size_t k = 0; k < out.size(); ++k) {
+        const char c = out[k];
+        if (c == '\n') fuzz::Require(k > 0 && out[k - 1] == '\r', "a lone LF in the output");
+        if (c == '\r') fuzz::Require(k + 1 < out.size() && out[k + 1] == '\n', "a lone CR in the output");
+        fuzz::Require(c != '\0', "a NUL in the output");
+    }
+}
+
+// The form FloatToStrN and IntToStrN write: "-", digits, an optional
+// fraction, an optional exponent "E-5".
+bool IsNumberText(std::string_view t) {
+    size_t k = 0;
+    auto digits = [&] {
+        const size_t from = k;
+        while (k < t.size() && t[k] >= '0' && t[k] <= '9') ++k;
+        return k > from;
+    };
+    if (k < t.size() && t[k] == '-') ++k;
+    if (!digits()) return false;
+    if (k < t.size() && t[k] == '.' && (++k, !digits())) return false;
+    if (k < t.size() && t[k] == 'E') {
+        ++k;
+        if (k < t.size() && t[k] == '-') ++k;
+        if (!digits()) return false;
+    }
+    return k == t.size();
+}
+
+// Every command of a replay but the texts (which follow a double quote)
+// carries only numbers after its keyword.
+void CheckNumbers(std::string_view out) {
+    if (out.substr(0, 3) == "\xEF\xBB\xBF") out.remove_prefix(3);
+    for (size_t start = 0; start < out.size();) {
+        const size_t end = out.find("\r\n", start);
+        const std::string_view line = out.substr(start, end - start);
+        start = end + 2;
+        if (line.find('"') != std::string_view::npos) continue;
+        for (size_t from = line.find(' '); from != std::string_view::npos;) {
+            const size_t to = line.find(' ', from + 1);
+            const std::string_view token = line.substr(from + 1, to - from - 1);
+            fuzz::Require(IsNumberText(token), "a number the host cannot read", line);
+            from = to;
+        }
+    }
+}
+
+// The attribute commands, which set the host's state for what follows, in
+// slots; the font command before the text kind, whose keyword it begins with.
+enum TSlot { kLGrp, kLay, kCol, kLtp, kWid, kFont, kKind, kBase, kPCol, kBits, kSlots };
+constexpr std::string_view kAttributeKeys[kSlots] = {"lg", "ly", "lc",  "lt", "lw",
+                                                     "cn\"$", "cn", "cc", "pn", "z"};
+
+constexpr unsigned Mask(std::initializer_list<TSlot> slots) {
+    unsigned m = 0;
+    for (TSlot s : slots) m |= 1u << s;
+    return m;
+}
+
+// The attributes that an entity command takes from the state. The text kind
+// and the font are left out: a kind out of range and the font "<>" go out
+// as the host's current one, which is the first such record of the file
+// read, and the replay writes the entities' own first.
+constexpr unsigned kCurve = Mask({kLGrp, kLay, kCol, kLtp, kWid, kBits});
+constexpr unsigned kText = Mask({kLGrp, kLay, kBase, kBits});
+constexpr unsigned kPoint = Mask({kLGrp, kLay, kPCol, kWid, kBits});
+constexpr unsigned kSolid = Mask({kLGrp, kLay, kCol, kWid, kBits});
+
+struct TEntityKey {
+    std::string_view key;
+    unsigned uses;
+};
+constexpr TEntityKey kEntityKeys[] = {
+    {"ci", kCurve}, {"pt", kPoint}, {"sl", kSolid}, {"sc", kSolid}, {"se", kSolid},
+    {"so", kSolid}, {"sg", kSolid}, {"ch", kText},  {"cv", kText},  {"cs", kText},
+    {"cr", kText},  {"co", kText},  {"cp", kText},  {"ct", kText},  {"ck", kText},
+    {"cz", kText},  {"c2", kText}};
+
+int AttributeSlot(std::string_view line) {
+    for (int k = 0; k < kSlots; ++k)
+        if (line.substr(0, kAttributeKeys[k].size()) == kAttributeKeys[k]) return k;
+    return -1;
+}
+
+// A line of four bare numbers is a line; "pl", "#", "msg", "bz" take nothing.
+unsigned Uses(std::string_view line) {
+    const std::string_view key = line.substr(0, line.find(' '));
+    for (const TEntityKey& e : kEntityKeys)
+        if (e.key == key) return e.uses;
+    const char c = line.empty() ? ' ' : line[0];
+    return (c >= '0' && c <= '9') || c == '-' ? kCurve : 0;
+}
+
+// What the host draws, in order, each command with the attributes in force
+// for it that it uses: the host's view of the file, whatever commands the
+// writer's memory left out, and whatever attribute commands stand with no
+// entity after them.
+std::string Drawn(std::string_view out) {
+    std::string drawn;
+    std::string state[kSlots];
+    if (out.substr(0, 3) == "\xEF\xBB\xBF") out.remove_prefix(3);
+    for (size_t start = 0; start < out.size();) {
+        const size_t end = out.find("\r\n", start);
+        const std::string_view line = out.substr(start, end - start);
+        start = end + 2;
+        const int slot = AttributeSlot(line);
+        if (slot == kBits) {
+            state[kBits].append(line);  // the bits add up for the next entity
+        } else if (slot >= 0) {
+            state[slot] = line;
+        } else {
+            const unsigned uses = Uses(line);
+            for (int k = 0; k < kSlots; ++k)
+                if (uses & (1u << k)) drawn.append(state[k]).push_back('|');
+            drawn.append(line).append("\r\n");
+            if (uses) state[kBits].clear();
+        }
+    }
+    return drawn;
+}
+
+std::string ReplayBytes(const std::u16string& file, std::string_view bytes) {
+    fuzz::WriteScratch(file, bytes);
+    const std::string out = Replay(file);
+    CheckOutput(out);
+    CheckNumbers(out);
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::u16string file = fuzz::ScratchFile("JWC_TEMP.TXT");
+    const std::string first = ReplayBytes(file, fuzz::AsBytes(data, size));
+    const std::string second = ReplayBytes(file, first);
+    if (Drawn(second) != Drawn(first)) fuzz::Finding("the replay of the replay draws otherwise", second);
+    return 0;
+}

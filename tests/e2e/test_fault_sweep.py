@@ -1,0 +1,278 @@
+"""varulo-batch when the system fails it at every step, and when it is
+killed at every step.
+
+The faults come from strace's injection: the N-th call of one system call
+fails with EIO or ENOSPC, or the process receives SIGKILL on entering it,
+for every N at which that call occurs in a plain run (counted first from a
+trace of that run). After each run:
+
+- JWC_TEMP.TXT is one of: the complete expected output, the host's file as
+  it was (the command ended before writing: a refused OK, or a kill), the
+  complete output for an empty selection (the exchange file could not be
+  read, which the command treats as no file), or absent (writing failed and
+  the old file was removed, so the host never reads its own input back as
+  commands);
+- the settings file is one of: the complete new one, the old one, the
+  defaults (it could not be read), or absent (it could not be written);
+- exit status 0 only with the complete expected output, 2 only with no
+  exchange file, and no crash or sanitizer report;
+- no file but these two beside the executable, except a new file left by a
+  kill, which the next run replaces.
+
+A stale new file of JWC_TEMP.TXT survives a run that does not write the
+exchange file (Cancel, a refused OK): it is never read, and the next
+writing run replaces it, so it is not removed at start-up.
+
+The points are the calls on the command's own files and folder (strace -P),
+every one of them; and, where the executable carries no sanitizer runtime
+(which stops at any failure of its own), every call of the process, the
+loader's and the standard error's included, sampled by default to every
+fourth. VARULO_FULL_SWEEP=1 tries every point and prints their number.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import varulo  # noqa: E402
+
+PROGRAM = "varulo-batch"
+EXCHANGE = varulo.EXCHANGE
+SETTINGS = varulo.settings_name(PROGRAM)
+SYSCALLS = ("openat", "open", "newfstatat", "stat", "read", "write", "fsync", "fdatasync",
+            "close", "rename", "renameat", "renameat2", "unlink", "unlinkat")
+ERRORS = ("EIO", "ENOSPC")
+# No leak check under strace: LeakSanitizer cannot work under ptrace.
+ENV = {"ASAN_OPTIONS": "detect_leaks=0"}
+SANITIZER = re.compile(rb"(AddressSanitizer|UndefinedBehaviorSanitizer|runtime error)")
+
+
+def fixture(case, name):
+    with open(varulo.fixtures_dir("batch", case, name), "rb") as f:
+        return f.read()
+
+
+def circles(n):
+    """An exchange file of n circles."""
+    return b"".join(b"ci %d.5 %d.25 100.125\r\n" % (i, 2 * i) for i in range(n))
+
+
+class Scenario:
+    """One starting folder: the exchange and settings files the run finds,
+    and the complete outcomes each file may end as."""
+
+    def __init__(self, exchange, settings):
+        self.exchange = exchange
+        self.settings = settings
+        self.full = self.plain(exchange, settings)
+        self.empty = self.plain(None, settings)
+        self.defaults = self.plain(exchange, None)
+
+    @staticmethod
+    def plain(exchange, settings):
+        return varulo.run(PROGRAM, exchange=exchange, settings=settings)
+
+    def exchanges(self):
+        return {"expected": self.full.exchange, "untouched": self.exchange,
+                "empty selection": self.empty.exchange, "absent": None}
+
+    def settings_files(self):
+        return {"new": self.full.files.get(SETTINGS), "old": self.settings,
+                "defaults": self.defaults.files.get(SETTINGS), "absent": None}
+
+
+def head(data):
+    return "none" if data is None else repr(data[:200])
+
+
+def own_paths(folder):
+    """strace -P options for the command's own files and folder."""
+    names = [EXCHANGE, EXCHANGE + ".new", SETTINGS, SETTINGS + ".new"]
+    paths = [os.path.join(folder.path, n) for n in names] + [folder.path]
+    return [arg for p in paths for arg in ("-P", p)]
+
+
+def sanitized(path):
+    with open(path, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
+def strace_usable():
+    if shutil.which("strace") is None:
+        return "strace is missing"
+    proc = subprocess.run(["strace", "-f", "-qq", "-o", os.devnull, "true"], capture_output=True)
+    if proc.returncode != 0:
+        return "strace cannot trace here: " + proc.stderr.decode("utf-8", "replace").strip()
+    return None
+
+
+class FaultSweep(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if varulo.emulator():
+            raise unittest.SkipTest("the sweep injects Linux system calls; Wine's differ")
+        reason = strace_usable()
+        if reason:
+            raise unittest.SkipTest(reason)
+        cls.full_sweep = os.environ.get("VARULO_FULL_SWEEP") == "1"
+        cls.points_tried = 0
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.full_sweep:
+            print(f"\nfault sweep: {cls.points_tried} injection points tried", file=sys.stderr)
+
+    # ---- running under strace ---------------------------------------------------
+
+    def traced_run(self, folder, inject, own_files):
+        """Runs under strace with one injection; own_files restricts the
+        traced and counted calls to the command's files and folder."""
+        command = ["strace", "-f", "-qq", "-o", os.devnull, "-e", "inject=" + inject]
+        if own_files:
+            command += own_paths(folder)
+        proc = subprocess.run(command + folder.command(), cwd=tempfile.gettempdir(),
+                              env=folder.environment(ENV), stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=300)
+        return varulo.Result(proc.returncode, proc.stdout, proc.stderr, folder.files())
+
+    def counts(self, scenario, own_files):
+        """How often each system call occurs in a plain traced run."""
+        handle, trace = tempfile.mkstemp(prefix="varulo-trace-")
+        os.close(handle)
+        self.addCleanup(os.remove, trace)
+        with varulo.Folder(PROGRAM, scenario.exchange, scenario.settings) as folder:
+            command = ["strace", "-f", "-qq", "-o", trace, "-e", "trace=" + ",".join(SYSCALLS)]
+            if own_files:
+                command += own_paths(folder)
+            proc = subprocess.run(command + folder.command(), cwd=tempfile.gettempdir(),
+                                  env=folder.environment(ENV), capture_output=True, timeout=300)
+            self.assertEqual(proc.returncode, scenario.full.status, proc.stderr)
+        counts = {}
+        with open(trace, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                m = re.match(r"^\d+\s+([a-z0-9_]+)\(", line)
+                if m:
+                    counts[m.group(1)] = counts.get(m.group(1), 0) + 1
+        return counts
+
+    def points(self, scenario):
+        """(own_files, call, when) for every injection point of a scenario."""
+        for own_files in (True, False):
+            if not own_files and sanitized(varulo.executable(PROGRAM)):
+                continue
+            for name, n in sorted(self.counts(scenario, own_files).items()):
+                for when in range(1, n + 1):
+                    if own_files or self.full_sweep or when % 4 == 1 or when == n:
+                        yield own_files, name, when
+
+    # ---- the outcomes -----------------------------------------------------------
+
+    def outcome(self, scenario, result):
+        """Names the outcome of each file, failing on anything partial."""
+        exchange = [k for k, v in scenario.exchanges().items() if v == result.exchange]
+        settings = [k for k, v in scenario.settings_files().items()
+                    if v == result.files.get(SETTINGS)]
+        self.assertTrue(exchange, f"a partial or foreign exchange file: {head(result.exchange)}")
+        self.assertTrue(settings, f"a partial settings file: {head(result.files.get(SETTINGS))}")
+        return exchange, settings
+
+    def check_run(self, scenario, result, killed=False):
+        exchange, settings = self.outcome(scenario, result)
+        self.assertIsNone(SANITIZER.search(result.stderr), result.stderr_text())
+        if killed:
+            self.assertIn(result.status, (-signal.SIGKILL, 128 + signal.SIGKILL))
+            stray = set(result.files) - {EXCHANGE, SETTINGS, EXCHANGE + ".new", SETTINGS + ".new"}
+        else:
+            self.assertIn(result.status, (0, 1, 2, 127), result.stderr_text())
+            stray = set(result.files) - {EXCHANGE, SETTINGS}
+            if result.status == 0:
+                self.assertTrue({"expected", "empty selection"} & set(exchange), exchange)
+            if result.status == 2:
+                self.assertIn("absent", exchange)
+        self.assertEqual(stray, set(), "a temporary file was left behind")
+        return exchange, settings
+
+    # ---- the tests ----------------------------------------------------------------
+
+    def scenarios(self):
+        chains = Scenario(fixture("chains", "JWC_TEMP.TXT"), fixture("chains", "settings.dat"))
+        self.assertEqual(chains.full.status, 0)
+        refused = Scenario(fixture("zero_distance", "JWC_TEMP.TXT"),
+                           fixture("zero_distance", "settings.dat"))
+        self.assertEqual(refused.full.status, 1)
+        return {"ok": chains, "refused": refused}
+
+    def test_every_failing_call_leaves_whole_files(self):
+        seen = set()
+        for label, scenario in self.scenarios().items():
+            for own, name, when in self.points(scenario):
+                for error in ERRORS:
+                    with self.subTest(scenario=label, own_files=own, call=name, when=when,
+                                      error=error):
+                        with varulo.Folder(PROGRAM, scenario.exchange, scenario.settings) as f:
+                            result = self.traced_run(f, f"{name}:error={error}:when={when}", own)
+                        exchange, settings = self.check_run(scenario, result)
+                        seen.update(exchange)
+                        type(self).points_tried += 1
+        # The sweep reached the failures it is about.
+        self.assertTrue({"expected", "absent", "untouched"} <= seen, seen)
+
+    def test_a_kill_at_every_call_leaves_old_or_new_files(self):
+        scenario = self.scenarios()["ok"]
+        for own, name, when in self.points(scenario):
+            with self.subTest(own_files=own, call=name, when=when):
+                with varulo.Folder(PROGRAM, scenario.exchange, scenario.settings) as f:
+                    result = self.traced_run(f, f"{name}:signal=KILL:when={when}", own)
+                    self.check_run(scenario, result, killed=True)
+                    self.assert_next_run_recovers(f, scenario)
+                type(self).points_tried += 1
+
+    def assert_next_run_recovers(self, folder, scenario):
+        """The host writes its file afresh and starts the command again: a
+        stale new file from the killed run is replaced, none is left."""
+        folder.write(EXCHANGE, scenario.exchange)
+        folder.write(SETTINGS, scenario.settings)
+        result = folder.run(env=ENV)
+        self.assertEqual(result.status, 0, result.stderr_text())
+        self.assertEqual(result.exchange, scenario.full.exchange)
+        self.assertEqual(sorted(result.files), sorted([EXCHANGE, SETTINGS]))
+
+    def test_kills_during_a_long_write(self):
+        exchange = circles(300000)
+        settings = varulo.settings_bytes(varulo.default_settings(r1=2.5))
+        scenario = Scenario(exchange, settings)
+        self.assertEqual(scenario.full.status, 0)
+        with varulo.Folder(PROGRAM, exchange, settings) as f:
+            start = time.monotonic()
+            f.run(env=ENV, collect=False)
+            whole = time.monotonic() - start
+        outcomes = set()
+        for k in range(12):
+            moment = whole * (0.35 + 0.06 * k)
+            with self.subTest(moment=round(moment, 3)):
+                with varulo.Folder(PROGRAM, exchange, settings) as f:
+                    proc = f.start(env=ENV)
+                    time.sleep(moment)
+                    proc.send_signal(signal.SIGKILL)
+                    proc.communicate()
+                    result = varulo.Result(proc.returncode, b"", b"", f.files())
+                    if result.status == 0:
+                        outcomes.add("finished")
+                        self.assertEqual(result.exchange, scenario.full.exchange)
+                        continue
+                    exchange_kind, _ = self.check_run(scenario, result, killed=True)
+                    outcomes.update(exchange_kind)
+                    self.assert_next_run_recovers(f, scenario)
+        # The moments fell before and after the exchange file was replaced.
+        self.assertIn("untouched", outcomes)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
