@@ -12,11 +12,19 @@ build: deps
 
 test: build
 	ctest --preset release
+	$(MAKE) test-mingw
 
 test-debug: deps
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug
 	ctest --preset debug
+
+# The Windows build: Varulo.exe and the other executables cross-built with
+# MinGW-w64, every test under Wine (a private prefix in build/mingw/wine).
+test-mingw: deps
+	cmake --preset mingw >/dev/null
+	cmake --build --preset mingw
+	ctest --preset mingw
 
 run: build
 	@bash scripts/run-demo.sh

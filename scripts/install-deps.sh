@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ googletest libbenchmark-dev python3
   libfltk1.3-dev libxft-dev libfontconfig-dev libxinerama-dev libxcursor-dev
   libxext-dev libxfixes-dev libxrender-dev
-  g++-mingw-w64-x86-64-posix wine wine64
+  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
   xvfb xdotool x11-utils imagemagick fonts-noto-cjk
   strace locales
   chromium

@@ -1,0 +1,140 @@
+// Replacing a file whole or not at all, on every OS: whatever SaveTextFile
+// meets (no file yet, a read-only file, which Windows refuses to replace and
+// POSIX replaces, a new file left by a killed run), the target afterwards
+// holds all of the old bytes or all of the new, the result says which, and
+// no new file is left beside it. Names outside ASCII reach the same file
+// through every call.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/system.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::TextEncoding;
+
+class Replace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && folder_.empty(); ++attempt) {
+            fs::path candidate = fs::temp_directory_path() / ("varulo-replace-" + std::to_string(random()));
+            if (fs::create_directory(candidate)) folder_ = candidate;
+        }
+        ASSERT_FALSE(folder_.empty());
+    }
+    // Read-only files first become writable: Windows deletes no others.
+    void TearDown() override {
+        for (const auto& entry : fs::recursive_directory_iterator(folder_))
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(folder_);
+    }
+
+    fs::path Path(const std::u16string& name) const { return folder_ / fs::path(name); }
+    std::u16string Name(const std::u16string& name) const { return Path(name).u16string(); }
+
+    void Write(const std::u16string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+    std::optional<std::string> Read(const std::u16string& name) const {
+        std::ifstream in(Path(name), std::ios::binary);
+        if (!in) return std::nullopt;
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void MakeReadOnly(const std::u16string& name) const {
+        fs::permissions(Path(name), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    }
+    std::vector<std::u16string> Listing() const {
+        std::vector<std::u16string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().u16string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path folder_;
+};
+
+const std::vector<std::u16string> kLines = {u"ci 0 0 10", u"ch 0 0 1 0 \"\u5186"};
+const std::string kUtf8 = "\xEF\xBB\xBF" "ci 0 0 10\r\nch 0 0 1 0 \"\xE5\x86\x86\r\n";
+const std::string kCp932 = "ci 0 0 10\r\nch 0 0 1 0 \"\x89\x7E\r\n";
+
+TEST_F(Replace, WritesEachEncodingWhole) {
+    EXPECT_TRUE(platform::SaveTextFile(Name(u"JWC_TEMP.TXT"), kLines, TextEncoding::Utf8));
+    EXPECT_EQ(Read(u"JWC_TEMP.TXT"), kUtf8);
+    EXPECT_TRUE(platform::SaveTextFile(Name(u"JWC_TEMP.TXT"), kLines, TextEncoding::Ansi));
+    EXPECT_EQ(Read(u"JWC_TEMP.TXT"), kCp932);
+    EXPECT_EQ(Listing(), std::vector<std::u16string>{u"JWC_TEMP.TXT"});
+}
+
+struct Situation {
+    const char* what;
+    std::optional<std::string> target;  // nothing: no file yet
+    bool targetReadOnly;
+    std::optional<std::string> stale;   // the new file a killed run left
+    bool staleReadOnly;
+};
+
+const Situation kSituations[] = {
+    {"no file yet", std::nullopt, false, std::nullopt, false},
+    {"a file to replace", "hq\r\n", false, std::nullopt, false},
+    {"a read-only file", "hq\r\n", true, std::nullopt, false},
+    {"a new file left by a killed run", "hq\r\n", false, "ci 1 2", false},
+    {"a read-only new file left behind", std::nullopt, false, "ci 1 2", true},
+};
+
+TEST_F(Replace, OldOrNewWholeAndNothingBeside) {
+    for (const Situation& s : kSituations) {
+        std::string number = std::to_string(&s - kSituations);
+        const std::u16string target = platform::Utf8ToUtf16(number.append(".txt"));
+        const std::u16string stale = target + u".new";
+        if (s.target) Write(target, *s.target);
+        if (s.targetReadOnly) MakeReadOnly(target);
+        if (s.stale) Write(stale, *s.stale);
+        if (s.staleReadOnly) MakeReadOnly(stale);
+
+        const bool replaced = platform::SaveTextFile(Name(target), kLines, TextEncoding::Utf8);
+
+        EXPECT_EQ(Read(target), replaced ? std::optional<std::string>(kUtf8) : s.target) << s.what;
+        EXPECT_FALSE(fs::exists(Path(stale))) << s.what;
+        if (!s.targetReadOnly) {
+            EXPECT_TRUE(replaced) << s.what;
+        }
+    }
+}
+
+TEST_F(Replace, RefusedWhereNoFileCanBe) {
+    fs::create_directory(Path(u"folder"));
+    EXPECT_FALSE(platform::SaveTextFile(Name(u"folder"), kLines, TextEncoding::Utf8));
+    EXPECT_FALSE(platform::SaveTextFile(Name(u"missing/JWC_TEMP.TXT"), kLines, TextEncoding::Utf8));
+    EXPECT_FALSE(platform::SaveTextFile(u"", kLines, TextEncoding::Utf8));
+    EXPECT_TRUE(fs::is_empty(Path(u"folder")));
+    EXPECT_EQ(Listing(), std::vector<std::u16string>{u"folder"});
+}
+
+TEST_F(Replace, NamesBeyondAsciiReachTheSameFile) {
+    const std::u16string names[] = {u"\u56F3\u9762 \u30C7\u30FC\u30BF.txt", u"\u9AD9\uFF5E.dat",
+                                    u"caf\u00E9 \U0001F600.txt"};
+    for (const std::u16string& name : names) {
+        ASSERT_TRUE(platform::SaveTextFile(Name(name), kLines, TextEncoding::Utf8)) << platform::Utf16ToUtf8(name);
+        EXPECT_TRUE(platform::FileExists(Name(name)));
+        EXPECT_EQ(Read(name), kUtf8);
+        const auto loaded = platform::LoadTextFile(Name(name));
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->text, u"ci 0 0 10\r\nch 0 0 1 0 \"\u5186\r\n");
+        EXPECT_EQ(Listing(), std::vector<std::u16string>{name});
+        EXPECT_TRUE(platform::RemoveFile(Name(name)));
+        EXPECT_FALSE(platform::FileExists(Name(name)));
+    }
+}
+
+}  // namespace
