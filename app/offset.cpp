@@ -39,9 +39,10 @@ Walk WalkOf(double s, double e, int32_t n) {
     return {sweep / n, steps, closed};
 }
 
-Pt ArcPoint(const TJwwEntArc& a, double t) {
+// The tilt's cosine and sine are the same for every point of the arc.
+Pt ArcPoint(const TJwwEntArc& a, TTurn tilt, double t) {
     Pt p;
-    EllipsePtDeg(a.cx, a.cy, a.cr, a.he, a.ka, t, p.x, p.y);
+    EllipsePtDeg(a.cx, a.cy, a.cr, a.he, tilt, t, p.x, p.y);
     return p;
 }
 
@@ -56,10 +57,10 @@ Chord MovedChord(Pt p, Pt q, double d) {
 }
 
 // The vertex where the moved chord c meets the next one; x keeps its value
-// when the two are parallel.
+// when the two are parallel. Whether it lies on the chords does not matter.
 void Vertex(const Chord& c, const Chord& next, Pt& x) {
-    LineCross(c.from.x, c.from.y, c.to.x, c.to.y, next.from.x, next.from.y, next.to.x,
-              next.to.y, x.x, x.y);
+    LineMeet(c.from.x, c.from.y, c.to.x, c.to.y, next.from.x, next.from.y, next.to.x, next.to.y,
+             x.x, x.y);
 }
 
 void Line(TJGdata& JG, Pt p, Pt q) { JG.S_Line(p.x, p.y, q.x, q.y); }
@@ -97,6 +98,7 @@ void OffsetArc(TJGdata& JG, const TJwwEntArc& a, double d, bool fullCircle, bool
 void OffsetChain(TJGdata& JG, const TJwwEntArc& a, double s, double e, double d, int32_t n,
                  bool& abort) {
     const Walk walk = WalkOf(s, e, n);
+    const TTurn tilt = TurnOfDeg(a.ka);
     double t = s;
     Pt x, previous, lastEnd;
     int32_t done = 0;
@@ -105,9 +107,9 @@ void OffsetChain(TJGdata& JG, const TJwwEntArc& a, double s, double e, double d,
             abort = true;
             break;
         }
-        const Pt p0 = ArcPoint(a, t);
-        const Pt p1 = ArcPoint(a, t + walk.delta);
-        const Pt p2 = ArcPoint(a, t + walk.delta + walk.delta);
+        const Pt p0 = ArcPoint(a, tilt, t);
+        const Pt p1 = ArcPoint(a, tilt, t + walk.delta);
+        const Pt p2 = ArcPoint(a, tilt, t + walk.delta + walk.delta);
         const Chord c = MovedChord(p0, p1, d);
         const Chord next = MovedChord(p1, p2, d);
         // Parallel chords at the first step would leave no vertex of this

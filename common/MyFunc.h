@@ -66,6 +66,15 @@ int32_t RGBColor(int32_t r, int32_t g, int32_t b);
 
 // ---- Plane geometry (angles in radians unless the name says Deg) ------------
 
+// A rotation's cosine and sine, computed once for the many points of one
+// ellipse; the overloads that take it give the same bits as those that take
+// the angle.
+struct TTurn {
+    double cos, sin;
+};
+TTurn TurnOf(double a);
+TTurn TurnOfDeg(double a);
+
 double RotX(double x, double y, double cx, double cy, double a);
 double RotY(double x, double y, double cx, double cy, double a);
 void RotXY(double x, double y, double cx, double cy, double a, double& rx, double& ry);
@@ -76,7 +85,16 @@ void EllipsePt(double cx, double cy, double r, double flat, double tilt, double 
                double& x, double& y);
 void EllipsePtDeg(double cx, double cy, double r, double flat, double tilt, double t,
                   double& x, double& y);
+void EllipsePt(double cx, double cy, double r, double flat, TTurn tilt, double t, double& x,
+               double& y);
+void EllipsePtDeg(double cx, double cy, double r, double flat, TTurn tilt, double t, double& x,
+                  double& y);
 bool SameVal(double a, double b);
 bool OnSegment(double x1, double y1, double x2, double y2, double px, double py, double& d);
+// Where the line through the first two points meets the line through the
+// other two, as LineCross finds it, without its test of the segments: false,
+// and x and y untouched, when the lines are parallel.
+bool LineMeet(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+              double y4, double& x, double& y);
 int LineCross(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
               double y4, double& x, double& y);

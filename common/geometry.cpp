@@ -21,12 +21,30 @@ constexpr double kLoopLimit = 1e6;
 
 }  // namespace
 
+namespace {
+
+double Rad(double deg) { return deg / 180 * std::numbers::pi; }
+
+double RotXBy(double x, double y, double cx, double cy, TTurn a) {
+    return cx + a.cos * (x - cx) - a.sin * (y - cy);
+}
+
+double RotYBy(double x, double y, double cx, double cy, TTurn a) {
+    return cy + a.sin * (x - cx) + a.cos * (y - cy);
+}
+
+}  // namespace
+
+TTurn TurnOf(double a) { return {DetCos(a), DetSin(a)}; }
+
+TTurn TurnOfDeg(double a) { return TurnOf(Rad(a)); }
+
 double RotX(double x, double y, double cx, double cy, double a) {
-    return cx + DetCos(a) * (x - cx) - DetSin(a) * (y - cy);
+    return RotXBy(x, y, cx, cy, TurnOf(a));
 }
 
 double RotY(double x, double y, double cx, double cy, double a) {
-    return cy + DetSin(a) * (x - cx) + DetCos(a) * (y - cy);
+    return RotYBy(x, y, cx, cy, TurnOf(a));
 }
 
 void RotXY(double x, double y, double cx, double cy, double a, double& rx, double& ry) {
@@ -59,17 +77,26 @@ double PtDist(double x1, double y1, double x2, double y2) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
+void EllipsePt(double cx, double cy, double r, double flat, TTurn tilt, double t, double& x,
+               double& y) {
+    const double ex = r * DetCos(t), ey = r * flat * DetSin(t);
+    x = cx + RotXBy(ex, ey, 0, 0, tilt);
+    y = cy + RotYBy(ex, ey, 0, 0, tilt);
+}
+
 void EllipsePt(double cx, double cy, double r, double flat, double tilt, double t, double& x,
                double& y) {
-    double px = 0, py = 0;
-    RotXY(r * DetCos(t), r * flat * DetSin(t), 0, 0, tilt, px, py);
-    x = cx + px;
-    y = cy + py;
+    EllipsePt(cx, cy, r, flat, TurnOf(tilt), t, x, y);
+}
+
+void EllipsePtDeg(double cx, double cy, double r, double flat, TTurn tilt, double t, double& x,
+                  double& y) {
+    EllipsePt(cx, cy, r, flat, tilt, Rad(t), x, y);
 }
 
 void EllipsePtDeg(double cx, double cy, double r, double flat, double tilt, double t, double& x,
                   double& y) {
-    EllipsePt(cx, cy, r, flat, tilt / 180 * std::numbers::pi, t / 180 * std::numbers::pi, x, y);
+    EllipsePtDeg(cx, cy, r, flat, TurnOfDeg(tilt), t, x, y);
 }
 
 bool OnSegment(double x1, double y1, double x2, double y2, double px, double py, double& d) {
@@ -80,11 +107,11 @@ bool OnSegment(double x1, double y1, double x2, double y2, double px, double py,
     return x1 - kTolerance <= u && u <= u2 + kTolerance;
 }
 
-int LineCross(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+bool LineMeet(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
               double y4, double& x, double& y) {
     bool vertical1 = std::fabs(x1 - x2) <= kTolerance;
     bool vertical2 = std::fabs(x3 - x4) <= kTolerance;
-    if (vertical1 && vertical2) return 0;
+    if (vertical1 && vertical2) return false;
     double cx = 0, cy = 0;
     if (vertical1) {
         cx = x1;
@@ -97,12 +124,18 @@ int LineCross(double x1, double y1, double x2, double y2, double x3, double y3, 
         double b1 = y1 - m1 * x1;
         double m2 = (y4 - y3) / (x4 - x3);
         double b2 = y3 - m2 * x3;
-        if (std::fabs(m1 - m2) <= kTolerance) return 0;
+        if (std::fabs(m1 - m2) <= kTolerance) return false;
         cx = (b2 - b1) / (m1 - m2);
         cy = m1 * cx + b1;
     }
     x = cx;
     y = cy;
+    return true;
+}
+
+int LineCross(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+              double y4, double& x, double& y) {
+    if (!LineMeet(x1, y1, x2, y2, x3, y3, x4, y4, x, y)) return 0;
     double d = 0;
     bool onBoth = OnSegment(x1, y1, x2, y2, x, y, d) && OnSegment(x3, y3, x4, y4, x, y, d);
     return onBoth ? 1 : 2;
