@@ -2,6 +2,8 @@
 // to_chars touch the digits. Bad text gives 0, never an error.
 #include "common/MyFunc.h"
 
+#include "common/digits15.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -222,6 +224,7 @@ int IntToChars(int32_t v, char* out) {
 // one would round up to 1.79769313486232E308, which lies beyond the double
 // range and reads back as no number: they are written rounded down.
 int FloatToChars(double v, char* out) {
+    if (const int n = Digits15(v, out)) return n;
     if (v == 0.0 || !std::isfinite(v)) {
         out[0] = '0';
         return 1;

@@ -1,0 +1,14 @@
+// Fifteen significant digits of a double without the general formatter.
+//
+// std::to_chars with a precision computes every digit of the exact binary
+// value, which costs about a hundred nanoseconds; the writer formats tens of
+// millions of coordinates. For the usual magnitudes the rounding to fifteen
+// digits is exact integer arithmetic instead, and the digits come from the
+// integer std::to_chars.
+#pragma once
+
+// The text that std::to_chars(general, precision 15) gives for v, with its
+// exponent written as FloatToChars writes it ("1.5E-5"), into out (at least
+// 32 bytes); its length. 0 when v lies outside the magnitudes handled here
+// (zero, below 2^-16, from 1e15 on, not finite): the caller formats it.
+int Digits15(double v, char* out);
