@@ -6,6 +6,7 @@
 // from record to record, and the output buffers of the writer. Its
 // operations live in one source file per concern:
 //   data.cpp      creation, DataInit/DataFree, appending to the lists
+//   linebuffer.cpp the output buffer's storage
 //   tokenizer.cpp splitting a line into fields
 //   reader.cpp    OpenTempFile and the setting/attribute rules
 //   entities.cpp  the entity rules of the reader
@@ -135,22 +136,53 @@ struct TJwwMojisyu {
     int32_t mc = 0;
 };
 
-// The output buffer: command lines without their line breaks, kept in one
-// block of storage rather than one allocation per line. Its Length() is the
-// count of lines in use rounded up to a multiple of 1000, like every list of
-// TJGdata; the lines past the count are empty spares.
+// The output buffer: the command lines as the bytes of the file, each
+// followed by CR LF, in one block of storage rather than one allocation per
+// line. A line of ASCII, which nearly every command is, is the same bytes in
+// every encoding of the file, so the block is the file as it stands; a line
+// with any other unit is kept aside as text until the file is encoded. Its
+// Length() is the count of lines in use rounded up to a multiple of 1000,
+// like every list of TJGdata; the lines past the count are empty spares.
 class TLineBuffer {
 public:
+    // A line kept aside: its index and where its bytes belong in Bytes().
+    struct TAside {
+        int index;
+        size_t offset;
+        std::u16string text;
+    };
+
+    TLineBuffer() = default;
+    ~TLineBuffer();
+    TLineBuffer(const TLineBuffer&) = delete;
+    TLineBuffer& operator=(const TLineBuffer&) = delete;
+
     void Append(std::u16string_view line);
     void Clear();
+    // Line i; the view lasts until the next Append or Clear.
     std::u16string_view operator[](int i) const;
     int Length() const { return length_; }
-    int Count() const { return static_cast<int>(ends_.size()); }
+    int Count() const { return count_; }
+
+    // The ASCII lines with their line breaks, after the UTF-8 byte-order mark
+    // when `mark` is set; the lines of Aside() belong at their offsets.
+    std::string_view Bytes(bool mark) const;
+    const std::vector<TAside>& Aside() const { return aside_; }
 
 private:
-    std::u16string text_;       // every line, one after the other
-    std::vector<size_t> ends_;  // end offset of each line in text_
+    void Reserve(size_t more);
+    void WidenUpTo(int i) const;
+
+    char* bytes_ = nullptr;  // the mark's room, then the lines
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+    std::vector<TAside> aside_;
+    int count_ = 0;
     int length_ = 0;
+    // operator[]'s text of the lines, widened on demand (tests and tools)
+    mutable std::u16string wide_;
+    mutable std::vector<size_t> wideEnds_;
+    mutable size_t wideFrom_ = 0;  // the offset in bytes_ of the next line to widen
 };
 
 class TTokenizer;

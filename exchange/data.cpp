@@ -10,27 +10,6 @@ void Release(std::vector<T>& list) {
 }
 }  // namespace
 
-// ---- TLineBuffer ----------------------------------------------------------------
-
-void TLineBuffer::Append(std::u16string_view line) {
-    text_.append(line);
-    ends_.push_back(text_.size());
-    const int count = Count();
-    if (count % 1000 == 1) length_ = count + 999;
-}
-
-void TLineBuffer::Clear() {
-    std::u16string().swap(text_);
-    std::vector<size_t>().swap(ends_);
-    length_ = 0;
-}
-
-std::u16string_view TLineBuffer::operator[](int i) const {
-    if (i < 0 || i >= Count()) return {};
-    const size_t begin = i == 0 ? 0 : ends_[static_cast<size_t>(i) - 1];
-    return std::u16string_view(text_).substr(begin, ends_[static_cast<size_t>(i)] - begin);
-}
-
 // ---- TJGdata ------------------------------------------------------------------
 
 TJGdata::TJGdata() { DataInit(); }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "common/MyFunc.h"
 #include "exchange/JwwGaibu.h"
@@ -137,10 +138,23 @@ void TJGdata::S_Area() { SendReals("hn", {AreaX1, AreaY1, AreaX2, AreaY2}); }
 
 // ---- file -----------------------------------------------------------------------
 
+namespace {
+
+// The file's bytes as the buffer holds them, when every line is ASCII, which
+// every encoding of the file writes as its own bytes; nothing when the lines
+// must be encoded.
+std::optional<std::string_view> Unencoded(const TLineBuffer& mem, int count, bool utf8) {
+    if (count == 0 || count != mem.Count() || !mem.Aside().empty()) return std::nullopt;
+    return mem.Bytes(utf8);
+}
+
+}  // namespace
+
 std::string TJGdata::TempFileBytes() const {
+    const int count = std::min(t_MemN, t_Mem.Count());
+    if (const auto bytes = Unencoded(t_Mem, count, MojiCode)) return std::string(*bytes);
     void (*encode)(std::u16string_view, std::string&) =
         MojiCode ? platform::AppendUtf8 : platform::AppendAnsi;
-    const int count = std::min(t_MemN, t_Mem.Count());
     // Enough for ASCII, which nearly every command is, and the encoder's
     // room for one chunk.
     size_t units = 0;
@@ -162,8 +176,11 @@ std::string TJGdata::TempFileBytes() const {
     return out;
 }
 
+// A buffer of ASCII goes to the file as it stands, without a copy.
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
-    if (platform::SaveBytesFile(fn, TempFileBytes())) return true;
+    const auto bytes = Unencoded(t_Mem, std::min(t_MemN, t_Mem.Count()), MojiCode);
+    if (bytes ? platform::SaveBytesFile(fn, *bytes) : platform::SaveBytesFile(fn, TempFileBytes()))
+        return true;
     // The host must find no file rather than its own input, which it would
     // read back as commands.
     if (FileThere(fn)) FileKill(fn);

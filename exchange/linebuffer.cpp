@@ -1,0 +1,104 @@
+// The output buffer's storage: the file's bytes in one block that grows in
+// place, and the lines that are not ASCII kept aside as text.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "exchange/JwwGaibu.h"
+
+namespace {
+
+constexpr char kMark[] = "\xEF\xBB\xBF";
+constexpr size_t kMarkSize = 3;
+constexpr size_t kFirstBlock = size_t(1) << 16;
+
+// Narrows the line into out; false when it is not ASCII that the host reads
+// as one line (a unit above U+007F, a line break or a NUL). One pass without
+// branches, which the compiler vectorises.
+bool NarrowLine(std::u16string_view line, char* out) {
+    unsigned odd = 0;
+    for (size_t k = 0; k < line.size(); ++k) {
+        const char16_t c = line[k];
+        odd |= unsigned(c >= 0x80) | unsigned(c == u'\r') | unsigned(c == u'\n') | unsigned(c == 0);
+        out[k] = static_cast<char>(c);
+    }
+    return odd == 0;
+}
+
+}  // namespace
+
+TLineBuffer::~TLineBuffer() { std::free(bytes_); }
+
+// realloc, not a new block and a copy: a large block grows by remapping its
+// pages, so the buffer never stands twice in memory.
+void TLineBuffer::Reserve(size_t more) {
+    if (capacity_ - size_ >= more && bytes_) return;
+    const size_t capacity = std::max({capacity_ * 2, size_ + more + kMarkSize, kFirstBlock});
+    char* grown = static_cast<char*>(std::realloc(bytes_, capacity));
+    if (!grown) throw std::bad_alloc();
+    if (!bytes_) {
+        std::memcpy(grown, kMark, kMarkSize);
+        size_ = kMarkSize;
+    }
+    bytes_ = grown;
+    capacity_ = capacity;
+}
+
+void TLineBuffer::Append(std::u16string_view line) {
+    Reserve(line.size() + 2);
+    char* out = bytes_ + size_;
+    if (NarrowLine(line, out)) {
+        out[line.size()] = '\r';
+        out[line.size() + 1] = '\n';
+        size_ += line.size() + 2;
+    } else {
+        aside_.push_back(TAside{count_, size_ - kMarkSize, std::u16string(line)});
+    }
+    ++count_;
+    if (count_ % 1000 == 1) length_ = count_ + 999;
+}
+
+void TLineBuffer::Clear() {
+    std::free(bytes_);
+    bytes_ = nullptr;
+    size_ = capacity_ = 0;
+    std::vector<TAside>().swap(aside_);
+    count_ = length_ = 0;
+    std::u16string().swap(wide_);
+    std::vector<size_t>().swap(wideEnds_);
+    wideFrom_ = 0;
+}
+
+std::string_view TLineBuffer::Bytes(bool mark) const {
+    if (!bytes_) return {};
+    const size_t from = mark ? 0 : kMarkSize;
+    return std::string_view(bytes_ + from, size_ - from);
+}
+
+// Widens every line not yet widened, once i is among them: a caller that
+// reads the lines one after the other widens the buffer once.
+void TLineBuffer::WidenUpTo(int i) const {
+    if (static_cast<size_t>(i) < wideEnds_.size()) return;
+    const std::string_view bytes = Bytes(false);
+    auto aside = std::lower_bound(aside_.begin(), aside_.end(), static_cast<int>(wideEnds_.size()),
+                                  [](const TAside& a, int index) { return a.index < index; });
+    for (int line = static_cast<int>(wideEnds_.size()); line < count_; ++line) {
+        if (aside != aside_.end() && aside->index == line) {
+            wide_.append((aside++)->text);
+        } else {
+            const size_t end = bytes.find('\r', wideFrom_);
+            for (size_t k = wideFrom_; k < end; ++k)
+                wide_.push_back(static_cast<unsigned char>(bytes[k]));
+            wideFrom_ = end + 2;
+        }
+        wideEnds_.push_back(wide_.size());
+    }
+}
+
+std::u16string_view TLineBuffer::operator[](int i) const {
+    if (i < 0 || i >= count_) return {};
+    WidenUpTo(i);
+    const size_t begin = i == 0 ? 0 : wideEnds_[static_cast<size_t>(i) - 1];
+    return std::u16string_view(wide_).substr(begin, wideEnds_[static_cast<size_t>(i)] - begin);
+}
