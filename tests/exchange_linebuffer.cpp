@@ -1,0 +1,109 @@
+// The output buffer's storage: ASCII lines as the file's bytes, every other
+// line kept aside, and each line read back exactly as it was appended.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exchange/JwwGaibu.h"
+#include "platform/system.h"
+
+namespace {
+
+// Lines of every sort, in an order that puts aside lines first, between and
+// last.
+const std::vector<std::u16string> kLines = {
+    u"円",                       // outside ASCII
+    u"ci 0 0 10",
+    u"",
+    u"ch 0 0 1 0 \"\tA B",     // a tab is ASCII like any other
+    std::u16string(u"a\0b", 3),  // a NUL that no caller replaced
+    u"x\ry",                     // so is a line break
+    u"\xD800",                   // a lone surrogate
+    u"0 0 10 0",
+    u"ｶ",
+};
+
+TEST(LineBuffer, ReadsBackEveryLine) {
+    TLineBuffer mem;
+    for (const auto& line : kLines) mem.Append(line);
+    ASSERT_EQ(mem.Count(), static_cast<int>(kLines.size()));
+    for (size_t i = 0; i < kLines.size(); ++i)
+        EXPECT_EQ(std::u16string(mem[static_cast<int>(i)]), kLines[i]) << "line " << i;
+    EXPECT_TRUE(mem[-1].empty());
+    EXPECT_TRUE(mem[static_cast<int>(kLines.size())].empty());
+}
+
+TEST(LineBuffer, AsciiLinesAreTheFileBytes) {
+    TLineBuffer mem;
+    for (const auto& line : kLines) mem.Append(line);
+    EXPECT_EQ(mem.Bytes(false), "ci 0 0 10\r\n\r\nch 0 0 1 0 \"\tA B\r\n0 0 10 0\r\n");
+    EXPECT_EQ(mem.Bytes(true), "\xEF\xBB\xBF" + std::string(mem.Bytes(false)));
+    const struct {
+        int index;
+        size_t offset;
+    } aside[] = {{0, 0}, {4, 31}, {5, 31}, {6, 31}, {8, 41}};
+    ASSERT_EQ(mem.Aside().size(), std::size(aside));
+    for (size_t k = 0; k < std::size(aside); ++k) {
+        EXPECT_EQ(mem.Aside()[k].index, aside[k].index);
+        EXPECT_EQ(mem.Aside()[k].offset, aside[k].offset) << "line " << aside[k].index;
+        EXPECT_EQ(mem.Aside()[k].text, kLines[static_cast<size_t>(aside[k].index)]);
+    }
+}
+
+TEST(LineBuffer, ClearStartsAgain) {
+    TLineBuffer mem;
+    mem.Append(u"円");
+    mem.Append(u"ci 0 0 1");
+    ASSERT_EQ(std::u16string(mem[1]), u"ci 0 0 1");
+    mem.Clear();
+    EXPECT_EQ(mem.Count(), 0);
+    EXPECT_EQ(mem.Length(), 0);
+    EXPECT_TRUE(mem.Bytes(true).empty());
+    EXPECT_TRUE(mem.Aside().empty());
+    mem.Append(u"lc2");
+    EXPECT_EQ(std::u16string(mem[0]), u"lc2");
+    EXPECT_EQ(mem.Bytes(false), "lc2\r\n");
+}
+
+// Reading a line between appends sees the lines appended since.
+TEST(LineBuffer, ReadsWhileGrowing) {
+    TLineBuffer mem;
+    for (int i = 0; i < 3000; ++i) {
+        const std::u16string line = i % 7 == 0 ? u"線" + std::u16string(1, char16_t(u'0' + i % 10))
+                                               : std::u16string(1 + i % 5, char16_t(u'a' + i % 26));
+        mem.Append(line);
+        ASSERT_EQ(std::u16string(mem[i]), line) << "line " << i;
+    }
+    EXPECT_EQ(mem.Length(), 3000);
+}
+
+// The file of lines kept aside and of ASCII lines, as both encodings write
+// them, against the encoders on the whole text.
+TEST(LineBuffer, FileOfMixedLines) {
+    for (bool utf8 : {true, false}) {
+        TJGdata d;
+        d.MojiCode = utf8;
+        std::u16string all;
+        for (const char16_t* line : {u"lc2", u"円の複線", u"ci 0 0 12", u"ch 0 0 1 0 \"ｶﾅ", u"#"}) {
+            d.SendMem(line);
+            all += line;
+            all += u"\r\n";
+        }
+        const std::string expected = utf8 ? "\xEF\xBB\xBF" + platform::Utf16ToUtf8(all)
+                                          : platform::Utf16ToAnsi(all);
+        EXPECT_EQ(d.TempFileBytes(), expected) << (utf8 ? "UTF-8" : "ANSI");
+    }
+}
+
+// A count below the buffer's writes only the lines up to it.
+TEST(LineBuffer, FileUpToTheCount) {
+    TJGdata d;
+    d.SendMem(u"lc2");
+    d.SendMem(u"ci 0 0 12");
+    d.SendMem(u"#");
+    d.t_MemN = 2;
+    EXPECT_EQ(d.TempFileBytes(), "lc2\r\nci 0 0 12\r\n");
+}
+
+}  // namespace
