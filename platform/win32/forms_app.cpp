@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
+
 namespace platform {
 
 namespace win32 {
@@ -62,7 +64,10 @@ void SetMainFormOnTaskBar(bool onTaskBar) { win32::session().onTaskBar = onTaskB
 void SetTitle(const std::u16string& title) { win32::session().title = title; }
 
 int Run(Form& form) {
-    if (!win32::CreateFormWindow(form)) return 1;
+    if (!win32::CreateFormWindow(form)) {
+        std::fprintf(stderr, "The window cannot be shown.\n");
+        return 1;
+    }
     form.open_ = true;
     if (form.onShow) form.onShow();
     if (form.IsOpen()) {

@@ -422,5 +422,17 @@ class Glyphs(unittest.TestCase):
         self.assertNotEqual(hints[0], hints[1])
 
 
+class NoDisplay(unittest.TestCase):
+    def test_fails_cleanly(self):
+        """Without a display Wine can open no window: the command says so,
+        ends with a non-zero status and leaves every file as it was."""
+        drawing = sample("demo-utf8.txt")
+        with varulo.Folder(wine.PROGRAM, exchange=drawing) as f:
+            result = f.run(timeout=60, env={"DISPLAY": ""})
+        self.assertNotEqual(result.status, 0)
+        self.assertIn("cannot be shown", result.stderr_text())
+        self.assertEqual(result.files, {varulo.EXCHANGE: drawing})
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -80,12 +80,20 @@ def key(x, window, *keys):
     x.key(*keys)
 
 
+def _move(x, sx, sy):
+    # --sync waits for the pointer to move, which it does not where it is.
+    where = dict(item.split(":") for item in x.xdotool("getmouselocation").split()[:2])
+    if (int(where["x"]), int(where["y"])) != (sx, sy):
+        x.xdotool("mousemove", "--sync", sx, sy)
+
+
 def point(x, area, px, py):
-    x.xdotool("mousemove", "--sync", area.x + px, area.y + py)
+    _move(x, area.x + px, area.y + py)
 
 
 def click(x, area, px, py):
-    x.xdotool("mousemove", "--sync", area.x + px, area.y + py, "click", "1")
+    _move(x, area.x + px, area.y + py)
+    x.xdotool("click", "1")
 
 
 def retype(x, window, area, px, py, text):
