@@ -139,7 +139,10 @@ std::string Drawn(std::string_view out) {
         start = end + 2;
         const int slot = AttributeSlot(line);
         if (slot == kBits) {
-            state[kBits].append(line);  // the bits add up for the next entity
+            // The bits add up, each once, for the next entity.
+            if (state[kBits].empty()) state[kBits] = "z-----";
+            const size_t bit = line.size() == 2 ? static_cast<size_t>(line[1] - '0') : 0;
+            state[kBits][bit >= 1 && bit <= 5 ? bit : 0] = '+';
         } else if (slot >= 0) {
             state[slot] = line;
         } else {

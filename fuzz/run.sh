@@ -49,7 +49,7 @@ for h in "${harnesses[@]}"; do
       "$corpus" "${seeds[@]}" >/dev/null 2>&1) || true
   execs=0
   for log in "$logs"/fuzz-*.log; do
-    n=$(grep -Eo '^#[0-9]+' "$log" | tail -1 | tr -d '#')
+    n=$(grep -Eo "^#[0-9]+" "$log" | tail -1 | tr -d "#" || true)
     execs=$(( execs + ${n:-0} ))
   done
   echo "fuzz_$h: $execs executions in ${seconds}s on $workers workers (logs: $build/logs/$h/)"

@@ -2,6 +2,7 @@
 // blocks of S_EntAllp, the Escape abort, and a round trip through the reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -126,6 +127,41 @@ TEST_F(ReplayTest, EqualAttributesAreWrittenOnce) {
     d.A_Col(5, 0);
     d.A_Circle(0, 0, 1);
     EXPECT_EQ(Replay(d), (Strings{"lg0", "ly0", "lc1", "lt1", "0 0 1 0", "0 0 2 0", "lc5", "ci 0 0 1"}));
+}
+
+// The attribute bits hold for the next entity that the host reads: those of
+// an entity that the writer drops as degenerate must not pass to the next.
+TEST_F(ReplayTest, BitsOfADroppedEntityDoNotPassToTheNext) {
+    const std::function<void(TJGdata&)> dropped[] = {
+        [](TJGdata& d) { d.AppendEnt(2, d.EntCirc, d.EntCircN).att.Attr = 17; },  // radius 0
+        [](TJGdata& d) { d.AppendEnt(1, d.EntLine, d.EntLineN).att.Attr = 17; },  // no length
+        [](TJGdata& d) {
+            TJwwEntText& t = d.AppendEnt(4, d.EntText, d.EntTextN);
+            t.att.Attr = 17;
+            t.x2 = 1;
+            t.st = u" \u3000 ";  // nothing to see
+        },
+        [](TJGdata& d) { d.AppendEnt(9, d.EntSld2, d.EntSld2N).att.Attr = 17; },
+        [](TJGdata& d) { d.AppendEnt(7, d.EntDim, d.EntDimN).att.Attr = 17; },
+    };
+    for (const auto& add : dropped) {
+        TJGdata d;
+        add(d);
+        d.A_Circle(0, 0, 5);
+        const Strings lines = Replay(d);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+                      return l[0] == 'z';
+                  }), 0) << testing::PrintToString(lines);
+        EXPECT_EQ(lines.back(), "ci 0 0 5");
+    }
+    // Before an entity that is kept they go out as ever, once.
+    TJGdata d;
+    TJwwEntCircle& kept = d.AppendEnt(2, d.EntCirc, d.EntCircN);
+    kept.att.Attr = 17;
+    kept.cr = 1;
+    d.A_Circle(0, 0, 5);
+    EXPECT_EQ(Replay(d), (Strings{"lg0", "ly0", "lc0", "lt0", "z1", "z5", "ci 0 0 1", "lc1", "lt1",
+                                  "ci 0 0 5"}));
 }
 
 TEST_F(ReplayTest, OrderListOrderAcrossKinds) {

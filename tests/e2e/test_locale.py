@@ -1,0 +1,136 @@
+"""The same bytes under a German locale (decimal comma, other collation) as
+under the C locale.
+
+A locale de_DE.UTF-8 is generated into a temporary folder (localedef) and
+put in force inside each process by a small preloaded library that calls
+setlocale(LC_ALL, "") and sets the C++ global locale before main: Varulo
+never does so itself, so without it the environment alone would prove
+nothing. Under both locales the test compares varulo-batch's exchange and
+settings files and its messages on the batch fixtures, varulo-host replay
+and dump on the exchange fixtures, and runs every unit test executable.
+"""
+
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import varulo  # noqa: E402
+
+LOCALE = "de_DE.UTF-8"
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def compiler():
+    for name in ("c++", "g++", "clang++"):
+        if shutil.which(name):
+            return name
+    return None
+
+
+class GermanLocale(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if varulo.emulator():
+            raise unittest.SkipTest("under Wine the locale is Windows' own, not the environment's")
+        for tool in ("localedef",):
+            if shutil.which(tool) is None:
+                raise unittest.SkipTest(f"{tool} is missing (package locales)")
+        cxx = compiler()
+        if cxx is None:
+            raise unittest.SkipTest("no C++ compiler to build the locale preload")
+        cls.dir = tempfile.mkdtemp(prefix="varulo-locale-")
+        proc = subprocess.run(["localedef", "-i", "de_DE", "-f", "UTF-8",
+                               os.path.join(cls.dir, LOCALE)], capture_output=True)
+        if not os.path.isdir(os.path.join(cls.dir, LOCALE)):
+            shutil.rmtree(cls.dir, ignore_errors=True)
+            raise unittest.SkipTest("localedef cannot build de_DE: "
+                                    + proc.stderr.decode("utf-8", "replace").strip())
+        # glibc keeps a small allocation of the locale's name for good.
+        cls.suppressions = os.path.join(cls.dir, "lsan.supp")
+        with open(cls.suppressions, "w") as f:
+            f.write("leak:__argz_add_sep\n")
+        cls.preload = os.path.join(cls.dir, "use_locale.so")
+        subprocess.run([cxx, "-shared", "-fPIC", "-O1", "-o", cls.preload,
+                        os.path.join(HERE, "support", "use_locale.cpp")], check=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.dir, ignore_errors=True)
+
+    def environments(self):
+        c = {"LC_ALL": "C", "LANG": "C"}
+        german = {"LC_ALL": LOCALE, "LANG": LOCALE, "LOCPATH": self.dir,
+                  "LD_PRELOAD": self.preload,
+                  # The sanitizer runtime must otherwise be the first library.
+                  "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0",
+                  "LSAN_OPTIONS": "print_suppressions=0:suppressions=" + self.suppressions}
+        return c, german
+
+    def test_the_locale_has_a_decimal_comma(self):
+        _, german = self.environments()
+        env = dict(os.environ, **german)
+        del env["LD_PRELOAD"]
+        proc = subprocess.run(["printf", "%.1f", "0.5"], env=env, capture_output=True)
+        self.assertEqual(proc.stdout, b"0,5")
+
+    def test_batch_writes_the_same_bytes(self):
+        cases = sorted(os.listdir(varulo.fixtures_dir("batch")))
+        self.assertTrue(cases)
+        for case in cases:
+            with self.subTest(case=case):
+                def read(name):
+                    path = varulo.fixtures_dir("batch", case, name)
+                    return open(path, "rb").read() if os.path.isfile(path) else None
+                runs = [varulo.run("varulo-batch", exchange=read("JWC_TEMP.TXT"),
+                                   settings=read("settings.dat"), env=env)
+                        for env in self.environments()]
+                self.assertEqual(runs[1].status, runs[0].status, runs[1].stderr_text())
+                self.assertEqual(runs[1].files, runs[0].files)
+                self.assertEqual(runs[1].stderr, runs[0].stderr)
+
+    def test_fractional_settings_and_output(self):
+        settings = varulo.default_settings(rm=3, r3=-0.125, r1=1e-5, r2=123456.789, cb3=1, sep=7)
+        exchange = b"ci 0.5 -0.25 100.125 10.5 80.25 0.5 12.5\r\nci 1.5 2.5 3.75\r\n"
+        runs = [varulo.run("varulo-batch", exchange=exchange, settings=settings, env=env)
+                for env in self.environments()]
+        self.assertEqual(runs[0].status, 0, runs[0].stderr_text())
+        self.assertEqual(runs[1].files, runs[0].files)
+        self.assertIn(b".", runs[0].exchange)
+        self.assertNotIn(b",", runs[0].exchange)
+
+    def host(self, env, *args):
+        proc = subprocess.run([varulo.executable("varulo-host"), *args], env=dict(os.environ, **env),
+                              capture_output=True, timeout=300)
+        self.assertEqual(proc.returncode, 0, proc.stderr.decode("utf-8", "replace"))
+        return proc.stdout
+
+    def test_host_replay_and_dump_write_the_same_bytes(self):
+        files = sorted(glob.glob(varulo.fixtures_dir("replay", "*.txt"))
+                       + glob.glob(varulo.fixtures_dir("reader", "*.txt")))
+        self.assertTrue(files)
+        for path in files:
+            for command in (["replay", path], ["replay", path, "--polylines"], ["dump", path]):
+                with self.subTest(command=" ".join(command[:1] + command[2:]),
+                                  file=os.path.basename(path)):
+                    c, german = self.environments()
+                    self.assertEqual(self.host(german, *command), self.host(c, *command))
+
+    def test_unit_tests_pass(self):
+        tests = sorted(glob.glob(os.path.join(varulo.bin_dir(), "test_*")))
+        self.assertTrue(tests, "no unit test executables")
+        _, german = self.environments()
+        for test in tests:
+            with self.subTest(test=os.path.basename(test)):
+                proc = subprocess.run([test, "--gtest_brief=1"], env=dict(os.environ, **german),
+                                      capture_output=True, timeout=600)
+                self.assertEqual(proc.returncode, 0,
+                                 proc.stdout.decode("utf-8", "replace")[-3000:])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
