@@ -34,6 +34,12 @@ inline const wchar_t* Wide(const std::u16string& s) { return reinterpret_cast<co
 // The Control of a child window of a form; nullptr for any other window.
 Control* ControlOf(HWND window);
 
+// forms_procs.cpp: the window classes of the form and of the panels.
+extern const wchar_t kFormClass[];
+extern const wchar_t kPanelClass[];
+bool RegisterClasses();
+bool IsFormWindow(HWND window);
+
 // forms_window.cpp: the native windows of a form.
 bool CreateFormWindow(Form& form);
 void DestroyFormWindow(Form& form);

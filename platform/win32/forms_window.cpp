@@ -1,8 +1,6 @@
 // The native windows of a form: its top-level window, the panels, and one
 // system control per Control, created in tab order so that the dialog keys
 // walk them in that order.
-#include <windowsx.h>
-
 #include <algorithm>
 
 #include "platform/win32/forms_win32.h"
@@ -11,118 +9,7 @@ namespace platform::win32 {
 
 namespace {
 
-constexpr wchar_t kFormClass[] = L"VaruloForm";
-constexpr wchar_t kPanelClass[] = L"VaruloPanel";
 constexpr int kFirstControlId = 100;  // below are IDOK and IDCANCEL
-constexpr int kIconId = 1;
-
-Form* FormOf(HWND window) { return reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
-
-Control* RoleButton(Form& form, bool isDefault) {
-    for (Control* c : form.controls)
-        if (c->kind == ControlKind::Button && (isDefault ? c->isDefault : c->isCancel)) return c;
-    return nullptr;
-}
-
-// BN_CLICKED of a control, and IDOK / IDCANCEL from the dialog keys.
-void OnCommand(Form& form, WPARAM wp, LPARAM lp) {
-    const int id = LOWORD(wp);
-    if (HIWORD(wp) != BN_CLICKED) return;
-    if (id == IDOK || id == IDCANCEL) {
-        Press(RoleButton(form, id == IDOK));
-        return;
-    }
-    Control* c = ControlOf(reinterpret_cast<HWND>(lp));
-    if (!c) return;
-    if (c->kind == ControlKind::RadioButton) c->SetChecked(true);
-    Press(c);
-}
-
-HWND FirstTabStop(HWND form) { return GetNextDlgTabItem(form, nullptr, FALSE); }
-
-void RestoreFocus(HWND form) {
-    HWND saved = session().savedFocus;
-    SetFocus(saved && IsWindow(saved) && IsChild(form, saved) ? saved : FirstTabStop(form));
-}
-
-LRESULT OnActivate(HWND window, WPARAM wp) {
-    if (LOWORD(wp) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        if (focus && IsChild(window, focus)) session().savedFocus = focus;
-    } else {
-        RestoreFocus(window);
-    }
-    return 0;
-}
-
-// Where the user leaves the window; a minimised window keeps the position
-// it had.
-void OnMove(HWND window, Form& form, LPARAM lp) {
-    if (IsIconic(window)) return;
-    form.left = GET_X_LPARAM(lp);
-    form.top = GET_Y_LPARAM(lp);
-}
-
-LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    Form* form = FormOf(window);
-    if (!form) return DefWindowProcW(window, message, wp, lp);
-    switch (message) {
-    case WM_COMMAND: OnCommand(*form, wp, lp); return 0;
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN: return OnControlColour(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp), *form);
-    case WM_ERASEBKGND: FillBackground(window, reinterpret_cast<HDC>(wp), form->colour); return 1;
-    case WM_CLOSE: form->Close(); return 0;
-    case WM_MOVE: OnMove(window, *form, lp); return 0;
-    case WM_ACTIVATE: return OnActivate(window, wp);
-    case WM_SETFOCUS: RestoreFocus(window); return 0;
-    case DM_GETDEFID: return RoleButton(*form, true) ? MAKELRESULT(IDOK, DC_HASDEFID) : 0;
-    default: return DefWindowProcW(window, message, wp, lp);
-    }
-}
-
-LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* panel = reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!panel) return DefWindowProcW(window, message, wp, lp);
-    switch (message) {
-    case WM_COMMAND: OnCommand(panel->form, wp, lp); return 0;
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-        return OnControlColour(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp), panel->form);
-    case WM_ERASEBKGND: FillBackground(window, reinterpret_cast<HDC>(wp), BackgroundOf(*panel)); return 1;
-    default: return DefWindowProcW(window, message, wp, lp);
-    }
-}
-
-bool RegisterClasses() {
-    static const bool registered = [] {
-        HINSTANCE instance = GetModuleHandleW(nullptr);
-        WNDCLASSEXW form{};
-        form.cbSize = sizeof form;
-        form.lpfnWndProc = FormProc;
-        form.hInstance = instance;
-        form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        form.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
-                                                   0, 0, LR_DEFAULTSIZE));
-        form.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
-                                                     GetSystemMetrics(SM_CXSMICON),
-                                                     GetSystemMetrics(SM_CYSMICON), 0));
-        form.lpszClassName = kFormClass;
-        WNDCLASSEXW panel = form;
-        panel.lpfnWndProc = PanelProc;
-        panel.hIcon = panel.hIconSm = nullptr;
-        panel.lpszClassName = kPanelClass;
-        return RegisterClassExW(&form) != 0 && RegisterClassExW(&panel) != 0;
-    }();
-    return registered;
-}
 
 struct Kind {
     const wchar_t* windowClass;
@@ -134,9 +21,10 @@ struct Kind {
 Kind KindOf(const Control& c) {
     switch (c.kind) {
     case ControlKind::Panel: return {kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, false};
-    case ControlKind::Label:
-        return {L"STATIC", static_cast<DWORD>(SS_NOPREFIX | (c.alignment == Align::Centre ? SS_CENTER : SS_LEFT)),
-                0, false};
+    case ControlKind::Label: {
+        const DWORD align = c.alignment == Align::Centre ? SS_CENTER : SS_LEFT;
+        return {L"STATIC", SS_NOPREFIX | align, 0, false};
+    }
     case ControlKind::RadioButton: return {L"BUTTON", BS_RADIOBUTTON, 0, true};
     case ControlKind::Edit: return {L"EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, true};
     case ControlKind::CheckBox: return {L"BUTTON", BS_AUTOCHECKBOX, 0, true};
@@ -247,7 +135,9 @@ void KeepState(Control& c) {
 }  // namespace
 
 Control* ControlOf(HWND window) {
+    // Only the children of a form keep a Control in their user data.
     if (!window || !(GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) return nullptr;
+    if (!IsFormWindow(GetAncestor(window, GA_ROOT))) return nullptr;
     auto* c = reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     return c && WindowOf(*c) == window ? c : nullptr;
 }
