@@ -100,6 +100,11 @@ void OffsetChain(TJGdata& JG, const TJwwEntArc& a, double s, double e, double d,
     const Walk walk = WalkOf(s, e, n);
     const TTurn tilt = TurnOfDeg(a.ka);
     double t = s;
+    // A step's second and third points, and its next chord, are the first
+    // and second points and the chord of the step after it, at the very same
+    // parameters: each is computed once and carried over, with the same bits.
+    Pt p1 = ArcPoint(a, tilt, t + walk.delta);
+    Chord c = MovedChord(ArcPoint(a, tilt, t), p1, d);
     Pt x, previous, lastEnd;
     int32_t done = 0;
     for (int32_t k = 1; k <= walk.steps; ++k) {
@@ -107,10 +112,7 @@ void OffsetChain(TJGdata& JG, const TJwwEntArc& a, double s, double e, double d,
             abort = true;
             break;
         }
-        const Pt p0 = ArcPoint(a, tilt, t);
-        const Pt p1 = ArcPoint(a, tilt, t + walk.delta);
         const Pt p2 = ArcPoint(a, tilt, t + walk.delta + walk.delta);
-        const Chord c = MovedChord(p0, p1, d);
         const Chord next = MovedChord(p1, p2, d);
         // Parallel chords at the first step would leave no vertex of this
         // arc: the moved end of the first chord stands in.
@@ -124,6 +126,8 @@ void OffsetChain(TJGdata& JG, const TJwwEntArc& a, double s, double e, double d,
         previous = x;
         lastEnd = c.to;
         ++done;
+        p1 = p2;
+        c = next;
     }
     // An open chain ends on the end point moved across the last chord.
     if (!walk.closed && done > 0) Line(JG, x, lastEnd);
