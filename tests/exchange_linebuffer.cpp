@@ -70,8 +70,8 @@ TEST(LineBuffer, ClearStartsAgain) {
 TEST(LineBuffer, ReadsWhileGrowing) {
     TLineBuffer mem;
     for (int i = 0; i < 3000; ++i) {
-        const std::u16string line = i % 7 == 0 ? u"線" + std::u16string(1, char16_t(u'0' + i % 10))
-                                               : std::u16string(1 + i % 5, char16_t(u'a' + i % 26));
+        std::u16string line(static_cast<size_t>(1 + i % 5), char16_t(u'a' + i % 26));
+        if (i % 7 == 0) line[0] = u'線';
         mem.Append(line);
         ASSERT_EQ(std::u16string(mem[i]), line) << "line " << i;
     }
