@@ -44,11 +44,15 @@ void RestoreFocus(HWND form) {
     SetFocus(saved && IsWindow(saved) && IsChild(form, saved) ? saved : FirstTabStop(form));
 }
 
+// The control that had the focus gets it back when the form is activated
+// again (after the message box, say); a control that has it already keeps
+// it, as when Wine reports the activation after a first click.
 LRESULT OnActivate(HWND window, WPARAM wp) {
+    HWND focus = GetFocus();
+    const bool ours = focus && IsChild(window, focus);
     if (LOWORD(wp) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        if (focus && IsChild(window, focus)) session().savedFocus = focus;
-    } else {
+        if (ours) session().savedFocus = focus;
+    } else if (!ours) {
         RestoreFocus(window);
     }
     return 0;
