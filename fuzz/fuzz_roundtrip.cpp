@@ -81,9 +81,12 @@ void CheckNumbers(std::string_view out) {
 
 // The attribute commands, which set the host's state for what follows, in
 // slots; the font command before the text kind, whose keyword it begins with.
-enum TSlot { kLGrp, kLay, kCol, kLtp, kWid, kFont, kKind, kBase, kPCol, kBits, kSlots };
-constexpr std::string_view kAttributeKeys[kSlots] = {"lg", "ly", "lc",  "lt", "lw",
-                                                     "cn\"$", "cn", "cc", "pn", "z"};
+// "lc10" with a value also sets the fill colour, a slot of its own, which
+// only the solids take.
+enum TSlot { kLGrp, kLay, kCol, kLtp, kWid, kFont, kKind, kBase, kPCol, kBits, kKeys,
+             kFill = kKeys, kSlots };
+constexpr std::string_view kAttributeKeys[kKeys] = {"lg", "ly", "lc",  "lt", "lw",
+                                                    "cn\"$", "cn", "cc", "pn", "z"};
 
 constexpr unsigned Mask(std::initializer_list<TSlot> slots) {
     unsigned m = 0;
@@ -98,7 +101,7 @@ constexpr unsigned Mask(std::initializer_list<TSlot> slots) {
 constexpr unsigned kCurve = Mask({kLGrp, kLay, kCol, kLtp, kWid, kBits});
 constexpr unsigned kText = Mask({kLGrp, kLay, kBase, kBits});
 constexpr unsigned kPoint = Mask({kLGrp, kLay, kPCol, kWid, kBits});
-constexpr unsigned kSolid = Mask({kLGrp, kLay, kCol, kWid, kBits});
+constexpr unsigned kSolid = Mask({kLGrp, kLay, kCol, kFill, kWid, kBits});
 
 struct TEntityKey {
     std::string_view key;
@@ -111,7 +114,7 @@ constexpr TEntityKey kEntityKeys[] = {
     {"cz", kText},  {"c2", kText}};
 
 int AttributeSlot(std::string_view line) {
-    for (int k = 0; k < kSlots; ++k)
+    for (int k = 0; k < kKeys; ++k)
         if (line.substr(0, kAttributeKeys[k].size()) == kAttributeKeys[k]) return k;
     return -1;
 }
@@ -143,6 +146,10 @@ std::string Drawn(std::string_view out) {
             if (state[kBits].empty()) state[kBits] = "z-----";
             const size_t bit = line.size() == 2 ? static_cast<size_t>(line[1] - '0') : 0;
             state[kBits][bit >= 1 && bit <= 5 ? bit : 0] = '+';
+        } else if (slot == kCol) {
+            const size_t blank = line.find(' ');
+            state[kCol] = line.substr(0, blank);
+            if (blank != std::string_view::npos) state[kFill] = line.substr(blank);
         } else if (slot >= 0) {
             state[slot] = line;
         } else {
