@@ -10,6 +10,7 @@ packages=(
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
   xvfb xdotool x11-utils imagemagick fonts-noto-cjk
   strace locales
+  clang-14 libclang-rt-14-dev
   chromium
 )
 

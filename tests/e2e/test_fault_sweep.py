@@ -50,7 +50,7 @@ SYSCALLS = ("openat", "open", "newfstatat", "stat", "read", "write", "fsync", "f
             "close", "rename", "renameat", "renameat2", "unlink", "unlinkat")
 ERRORS = ("EIO", "ENOSPC")
 # No leak check under strace: LeakSanitizer cannot work under ptrace.
-ENV = {"ASAN_OPTIONS": "detect_leaks=0"}
+ENV = {"ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"}
 SANITIZER = re.compile(rb"(AddressSanitizer|UndefinedBehaviorSanitizer|runtime error)")
 
 
@@ -66,26 +66,31 @@ def circles(n):
 
 class Scenario:
     """One starting folder: the exchange and settings files the run finds,
-    and the complete outcomes each file may end as."""
+    and the complete outcomes each file may end as. Where nothing fails but
+    the process may be killed, only the old and the new files are whole."""
 
-    def __init__(self, exchange, settings):
+    def __init__(self, exchange, settings, reads_may_fail=True):
         self.exchange = exchange
         self.settings = settings
         self.full = self.plain(exchange, settings)
-        self.empty = self.plain(None, settings)
-        self.defaults = self.plain(exchange, None)
+        self.empty = self.plain(None, settings) if reads_may_fail else None
+        self.defaults = self.plain(exchange, None) if reads_may_fail else None
 
     @staticmethod
     def plain(exchange, settings):
         return varulo.run(PROGRAM, exchange=exchange, settings=settings)
 
     def exchanges(self):
-        return {"expected": self.full.exchange, "untouched": self.exchange,
-                "empty selection": self.empty.exchange, "absent": None}
+        whole = {"expected": self.full.exchange, "untouched": self.exchange, "absent": None}
+        if self.empty:
+            whole["empty selection"] = self.empty.exchange
+        return whole
 
     def settings_files(self):
-        return {"new": self.full.files.get(SETTINGS), "old": self.settings,
-                "defaults": self.defaults.files.get(SETTINGS), "absent": None}
+        whole = {"new": self.full.files.get(SETTINGS), "old": self.settings, "absent": None}
+        if self.defaults:
+            whole["defaults"] = self.defaults.files.get(SETTINGS)
+        return whole
 
 
 def head(data):
@@ -245,22 +250,23 @@ class FaultSweep(unittest.TestCase):
         self.assertEqual(sorted(result.files), sorted([EXCHANGE, SETTINGS]))
 
     def test_kills_during_a_long_write(self):
-        exchange = circles(300000)
+        # About half a second's work in either build.
+        exchange = circles(60000 if sanitized(varulo.executable(PROGRAM)) else 300000)
         settings = varulo.settings_bytes(varulo.default_settings(r1=2.5))
-        scenario = Scenario(exchange, settings)
+        scenario = Scenario(exchange, settings, reads_may_fail=False)
         self.assertEqual(scenario.full.status, 0)
         with varulo.Folder(PROGRAM, exchange, settings) as f:
             start = time.monotonic()
             f.run(env=ENV, collect=False)
             whole = time.monotonic() - start
         outcomes = set()
-        for k in range(12):
-            moment = whole * (0.35 + 0.06 * k)
+        for k in range(10):
+            moment = whole * (0.4 + 0.07 * k)
             with self.subTest(moment=round(moment, 3)):
                 with varulo.Folder(PROGRAM, exchange, settings) as f:
                     proc = f.start(env=ENV)
                     time.sleep(moment)
-                    proc.send_signal(signal.SIGKILL)
+                    proc.kill()
                     proc.communicate()
                     result = varulo.Result(proc.returncode, b"", b"", f.files())
                     if result.status == 0:
@@ -270,7 +276,7 @@ class FaultSweep(unittest.TestCase):
                     exchange_kind, _ = self.check_run(scenario, result, killed=True)
                     outcomes.update(exchange_kind)
                     self.assert_next_run_recovers(f, scenario)
-        # The moments fell before and after the exchange file was replaced.
+        # The moments fell before the exchange file was replaced, at least.
         self.assertIn("untouched", outcomes)
 
 

@@ -147,9 +147,14 @@ class Hostile(unittest.TestCase):
         self.assertNotIn(b"nan", lowered)
         return lines
 
+    results = {}  # name -> Result: the long cases run once for all tests
+
     def run_case(self, name):
         exchange, dat, expected, status = CASES[name]
-        result = varulo.run(PROGRAM, exchange=exchange, settings=dat, timeout=TIMEOUT)
+        if name not in self.results:
+            self.results[name] = varulo.run(PROGRAM, exchange=exchange, settings=dat,
+                                            timeout=TIMEOUT)
+        result = self.results[name]
         self.assertEqual(result.status, status, result.stderr_text()[-2000:])
         if status != 0:
             self.assertEqual(result.exchange, exchange, "a refused OK touched the exchange file")
