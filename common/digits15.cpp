@@ -90,54 +90,64 @@ void FifteenDigits(uint64_t n, char* d) {
     std::to_chars(d, d + 7, high);
 }
 
-// The significant digits without the trailing zeros.
-int Significant(const char* d) {
-    int count = 15;
-    while (count > 1 && d[count - 1] == '0') --count;
-    return count;
+// Drops the trailing zeros of the digits that end at `end` after a point,
+// and the point when no digit is left.
+char* WithoutZeros(char* point, char* end) {
+    while (end[-1] == '0') --end;
+    return end - 1 == point ? point : end;
 }
 
 // Shifts the first `head` digits at o + 1 one place left and puts the point
-// after them. Byte by byte: the digits were just written byte by byte, and a
-// wider copy would wait for those stores.
+// after them.
 void PointAfter(char* o, int head) {
     for (int i = 0; i < head; ++i) o[i] = o[i + 1];
     o[head] = '.';
 }
 
-// %g's layout of the fifteen digits of n with the power of ten e10, the
-// digits converted in place; the exponent written as "E-5", "E15".
-int Layout(uint64_t n, int e10, char* o) {
+// The usual case, 1 <= |v| < 10^7: the integer part from the value itself,
+// which spares a division (the rounding may have carried into it), then the
+// 14 - e10 digits of the fraction with their leading zeros as two numbers,
+// each converted where its digits belong after a 1 that the next overwrites.
+char* SmallLayout(double a, uint64_t n, int e10, char* o) {
+    const uint64_t unit = kPow10[14 - e10];
+    auto whole = static_cast<uint32_t>(a);
+    uint64_t f = n - whole * unit;
+    if (f >= unit) {
+        f -= unit;
+        ++whole;
+    }
+    o = std::to_chars(o, o + 8, whole).ptr;
+    const int high = 6 - e10;  // the fraction's digits before its last eight
+    const auto first = static_cast<uint32_t>(f / 100000000 + kPow10[high]);
+    const auto last = static_cast<uint32_t>(f % 100000000) + 100000000u;
+    std::to_chars(o + high, o + high + 9, last);
+    std::to_chars(o, o + high + 1, first);
+    *o = '.';
+    return WithoutZeros(o, o + high + 9);
+}
+
+// %g's layout of the fifteen digits of n with the power of ten e10; the
+// exponent written as "E-5", "E15".
+char* Layout(double a, uint64_t n, int e10, char* o) {
+    if (e10 >= 0 && e10 <= 6) return SmallLayout(a, n, e10, o);
     if (e10 < -4 || e10 >= 15) {
         FifteenDigits(n, o + 1);
-        const int count = Significant(o + 1);
-        int len = 1;
-        if (count > 1) {
-            PointAfter(o, 1);
-            len = count + 1;
-        } else {
-            o[0] = o[1];
-        }
-        o[len++] = 'E';
-        return static_cast<int>(std::to_chars(o + len, o + len + 8, e10).ptr - o);
+        o[0] = o[1];
+        o[1] = '.';
+        o = WithoutZeros(o + 1, o + 16);
+        *o++ = 'E';
+        return std::to_chars(o, o + 8, e10).ptr;
     }
     if (e10 < 0) {
-        const int zeros = -e10 - 1;
-        o[0] = '0';
-        o[1] = '.';
-        for (int i = 0; i < zeros; ++i) o[2 + i] = '0';
-        FifteenDigits(n, o + 2 + zeros);
-        return 2 + zeros + Significant(o + 2 + zeros);
+        *o++ = '0';
+        *o++ = '.';
+        for (int i = 0; i < -e10 - 1; ++i) *o++ = '0';
+        FifteenDigits(n, o);
+        return WithoutZeros(o - 1, o + 15);
     }
     FifteenDigits(n, o + 1);
-    const int count = Significant(o + 1);
-    if (count <= e10 + 1) {
-        // The integer's own zeros are among the fifteen digits.
-        for (int i = 0; i <= e10; ++i) o[i] = o[i + 1];
-        return e10 + 1;
-    }
     PointAfter(o, e10 + 1);
-    return count + 1;
+    return WithoutZeros(o + e10 + 1, o + 16);
 }
 
 }  // namespace
@@ -149,5 +159,5 @@ int Digits15(double v, char* out) {
     if (!Round15(v, n, e10)) return 0;
     char* o = out;
     if (std::signbit(v)) *o++ = '-';
-    return static_cast<int>(o - out) + Layout(n, e10, o);
+    return static_cast<int>(Layout(std::fabs(v), n, e10, o) - out);
 }

@@ -158,6 +158,9 @@ public:
     TLineBuffer& operator=(const TLineBuffer&) = delete;
 
     void Append(std::u16string_view line);
+    // Appends a line of ASCII without line breaks or NUL; false, and nothing
+    // appended, for any other line.
+    bool AppendAscii(std::string_view line);
     void Clear();
     // Line i; the view lasts until the next Append or Clear.
     std::u16string_view operator[](int i) const;
@@ -457,6 +460,8 @@ private:
     // the formatting of command lines (writer.cpp): a keyword, then the
     // values each after one blank. A line with a real that is not finite is
     // not sent at all; the result tells whether it was sent.
+    // A formatted line of ASCII into the buffer, as SendMem would send it.
+    void SendCommand(std::string_view line);
     bool SendReals(std::string_view key, std::initializer_list<double> reals);
     bool SendReals(std::string_view key, std::initializer_list<double> reals, int32_t last);
     // ... then a blank, a double quote and the text to the end of the line.

@@ -24,35 +24,32 @@ bool MayHoldLineBreak(std::u16string_view s) {
 }
 
 // One command line of ASCII, built on the stack: a keyword and up to eight
-// reals and one integer never need more than this.
+// reals and one integer never need more than this. The digits are written
+// in place.
 class TCmdLine {
 public:
     explicit TCmdLine(std::string_view key) { Put(key); }
 
     void Put(std::string_view s) {
-        for (char c : s) buf_[n_++] = static_cast<char16_t>(c);
+        for (char c : s) buf_[n_++] = c;
     }
     // A value after one blank; no blank before the first value of a line
     // without keyword.
     void Blank() {
-        if (n_ > 0) buf_[n_++] = u' ';
+        if (n_ > 0) buf_[n_++] = ' ';
     }
     bool Real(double v) {
         if (!std::isfinite(v)) return false;
-        char digits[kDigits] = {};
-        PutDigits(digits, FloatToChars(v, digits));
+        n_ += FloatToChars(v, buf_ + n_);
         return true;
     }
-    void Int(int32_t v) {
-        char digits[kDigits] = {};
-        PutDigits(digits, IntToChars(v, digits));
-    }
+    void Int(int32_t v) { n_ += IntToChars(v, buf_ + n_); }
     void Hex(int32_t v) {
-        char digits[16];
-        auto r = std::to_chars(digits, digits + sizeof digits, static_cast<uint32_t>(v), 16);
-        for (char* p = digits; p != r.ptr; ++p)
+        char* const start = buf_ + n_;
+        char* const end = std::to_chars(start, start + 16, static_cast<uint32_t>(v), 16).ptr;
+        for (char* p = start; p != end; ++p)
             if (*p >= 'a' && *p <= 'f') *p = static_cast<char>(*p - 'a' + 'A');
-        Put(std::string_view(digits, static_cast<size_t>(r.ptr - digits)));
+        n_ = static_cast<int>(end - buf_);
     }
     bool Reals(std::initializer_list<double> reals) {
         for (double v : reals) {
@@ -61,19 +58,11 @@ public:
         }
         return true;
     }
-    std::u16string_view View() const { return {buf_, static_cast<size_t>(n_)}; }
+    std::string_view View() const { return {buf_, static_cast<size_t>(n_)}; }
 
 private:
-    static constexpr int kDigits = 32;  // FloatToChars' room
-
-    // Widens the whole room of the digits, a copy of fixed length that the
-    // compiler vectorises, and keeps the n that were written.
-    void PutDigits(const char (&digits)[kDigits], int n) {
-        for (int i = 0; i < kDigits; ++i) buf_[n_ + i] = static_cast<unsigned char>(digits[i]);
-        n_ += n;
-    }
-
-    char16_t buf_[384];
+    // Room for the keyword, nine values and FloatToChars' 32 bytes after them.
+    char buf_[384];
     int n_ = 0;
 };
 
@@ -114,6 +103,13 @@ void TJGdata::SendMem(std::u16string_view s) {
         std::replace_if(line.begin(), line.end(), IsLineBreak, u' ');
         t_Mem.Append(line);
     }
+    t_MemN = t_Mem.Count();
+}
+
+// The formatted commands, a keyword and numbers, are ASCII of one line and
+// go to the buffer as bytes; anything else would take SendMem's way.
+void TJGdata::SendCommand(std::string_view line) {
+    if (!t_Mem.AppendAscii(line)) SendMem(std::u16string(line.begin(), line.end()));
     t_MemN = t_Mem.Count();
 }
 
@@ -192,7 +188,7 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
 bool TJGdata::SendReals(std::string_view key, std::initializer_list<double> reals) {
     TCmdLine line(key);
     if (!line.Reals(reals)) return false;
-    SendMem(line.View());
+    SendCommand(line.View());
     return true;
 }
 
@@ -202,7 +198,7 @@ bool TJGdata::SendReals(std::string_view key, std::initializer_list<double> real
     if (!line.Reals(reals)) return false;
     line.Blank();
     line.Int(last);
-    SendMem(line.View());
+    SendCommand(line.View());
     return true;
 }
 
@@ -210,7 +206,8 @@ bool TJGdata::SendQuoted(std::string_view key, std::initializer_list<double> rea
                          std::u16string_view text) {
     TCmdLine head(key);
     if (!head.Reals(reals)) return false;
-    std::u16string line(head.View());
+    const std::string_view ascii = head.View();
+    std::u16string line(ascii.begin(), ascii.end());
     line.append(u" \"").append(text);
     SendMem(line);
     return true;
@@ -219,13 +216,13 @@ bool TJGdata::SendQuoted(std::string_view key, std::initializer_list<double> rea
 void TJGdata::SendGlued(std::string_view key, int32_t v) {
     TCmdLine line(key);
     line.Int(v);
-    SendMem(line.View());
+    SendCommand(line.View());
 }
 
 void TJGdata::SendGluedHex(std::string_view key, int32_t v) {
     TCmdLine line(key);
     line.Hex(v);
-    SendMem(line.View());
+    SendCommand(line.View());
 }
 
 void TJGdata::SendGluedText(std::string_view key, std::u16string_view text) {
