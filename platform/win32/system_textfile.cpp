@@ -95,9 +95,13 @@ bool MoveOver(const std::wstring& from, const std::wstring& to) {
     }
 }
 
-bool ReadOnly(const std::wstring& name) {
+// Windows refuses to replace a read-only file (Wine would not) and nothing
+// replaces a folder: both are refused at once, before anything is written,
+// and not retried as a file held for a moment is.
+bool Replaceable(const std::wstring& name) {
     const DWORD attributes = GetFileAttributesW(name.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    return attributes == INVALID_FILE_ATTRIBUTES ||
+           !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
 }
 
 }  // namespace
@@ -120,9 +124,7 @@ bool SaveBytesFile(const std::u16string& name, std::string_view bytes) {
     const auto target = win32::WinName(name);
     const auto temporary = win32::WinName(TemporaryNameFor(name));
     if (!target || !temporary) return false;
-    // Windows refuses to replace a read-only file (Wine would not): refused
-    // here alike, before anything is written.
-    if (ReadOnly(*target)) return false;
+    if (!Replaceable(*target)) return false;
     if (!WriteNewFile(*temporary, bytes)) return false;
     if (MoveOver(*temporary, *target)) return true;
     DeleteFileW(temporary->c_str());
