@@ -188,12 +188,24 @@ int RewriteExponent(char* out, int len) {
     return int(dst - out);
 }
 
+// A plain decimal number, nearly every field of the exchange file, needs no
+// syntax check of its own: from_chars taking the whole text and giving a
+// finite number is exactly the case in which the check would pass and hand
+// the same text to it. Anything else (blanks, "+", "inf", out of range,
+// trailing text) takes the full way.
+bool PlainReal(std::string_view s, double& v) {
+    if (s.empty() || !(IsDigit(s[0]) || s[0] == '-' || s[0] == '.')) return false;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
+}
+
 }  // namespace
 
 int32_t StrToIntN(std::u16string_view s) { return ParseInt(s); }
 int32_t StrToIntN(std::string_view s) { return ParseInt(s); }
 
 double StrToFloatN(std::string_view s) {
+    if (double v; PlainReal(s, v)) return v;
     RealText r;
     if (!ScanReal(s, r)) return 0.0;
     return Convert(s.data() + r.begin, s.data() + r.end, r);
