@@ -135,6 +135,9 @@ unsigned Uses(std::string_view line) {
 std::string Drawn(std::string_view out) {
     std::string drawn;
     std::string state[kSlots];
+    // The fill colour before any "lc10" with a value, as the reader starts;
+    // the writer counts on it (a colour command clears the fill's flag).
+    state[kFill] = " 0";
     if (out.substr(0, 3) == "\xEF\xBB\xBF") out.remove_prefix(3);
     for (size_t start = 0; start < out.size();) {
         const size_t end = out.find("\r\n", start);

@@ -249,6 +249,26 @@ class FaultSweep(unittest.TestCase):
         self.assertEqual(result.exchange, scenario.full.exchange)
         self.assertEqual(sorted(result.files), sorted([EXCHANGE, SETTINGS]))
 
+    def test_a_stale_new_file_outlives_a_run_without_writing_only(self):
+        ok = self.scenarios()["ok"]
+        refused = fixture("zero_distance", "settings.dat")
+        precious = b"not the command's\r\n"
+        with varulo.Folder(PROGRAM, ok.exchange, refused,
+                           files={EXCHANGE + ".new": b"ci 0 0 1\r\nci 0", "other": precious}) as f:
+            # Where a killed run's file stood, a link now: never written through.
+            os.symlink(os.path.join(f.path, "other"), os.path.join(f.path, SETTINGS + ".new"))
+            result = f.run(env=ENV)
+            self.assertEqual(result.status, 1, result.stderr_text())
+            self.assertEqual(result.exchange, ok.exchange)
+            self.assertIn(EXCHANGE + ".new", result.files)  # left for the next writing run
+            self.assertNotIn(SETTINGS + ".new", result.files)
+            self.assertEqual(result.files["other"], precious)
+            f.write(SETTINGS, ok.settings)
+            result = f.run(env=ENV)
+            self.assertEqual(result.status, 0, result.stderr_text())
+            self.assertEqual(result.exchange, ok.full.exchange)
+            self.assertEqual(sorted(result.files), sorted([EXCHANGE, SETTINGS, "other"]))
+
     def test_kills_during_a_long_write(self):
         # About half a second's work in either build.
         exchange = circles(60000 if sanitized(varulo.executable(PROGRAM)) else 300000)
