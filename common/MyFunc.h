@@ -49,6 +49,18 @@ std::u16string StrNoSpace(std::u16string_view s);
 // The lines of a text: breaks are CR LF, a lone CR and a lone LF alike; a NUL
 // ends the text; a break at the very end adds no empty line.
 std::vector<std::u16string_view> SplitLines(std::u16string_view text);
+// The same lines one at a time, for a text too long to want a list of them:
+// Next gives the next line and false after the last.
+class TLineSplitter {
+public:
+    explicit TLineSplitter(std::u16string_view text) : text_(text) {}
+    bool Next(std::u16string_view& line);
+
+private:
+    std::u16string_view text_;
+    size_t start_ = 0;
+    bool ended_ = false;
+};
 
 // ---- Character classes -----------------------------------------------------
 

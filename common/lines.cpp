@@ -2,18 +2,53 @@
 // lines are views into the text.
 #include "common/MyFunc.h"
 
+namespace {
+
+constexpr size_t kBlock = 16;
+
+// Where the next unit at or below CR (CR, LF, NUL, or another control
+// character) stands, from i on. Whole blocks without one are passed by a
+// test without branches, which the compiler vectorises; lines are long
+// runs of printable text.
+size_t NextLow(std::u16string_view text, size_t i) {
+    while (i + kBlock <= text.size()) {
+        unsigned low = 0;
+        for (size_t k = 0; k < kBlock; ++k) low |= unsigned(text[i + k] <= u'\r');
+        if (low) break;
+        i += kBlock;
+    }
+    while (i < text.size() && text[i] > u'\r') ++i;
+    return i;
+}
+
+}  // namespace
+
+bool TLineSplitter::Next(std::u16string_view& line) {
+    if (ended_) return false;
+    size_t i = start_;
+    for (;;) {
+        i = NextLow(text_, i);
+        if (i == text_.size() || text_[i] == u'\0') break;
+        const char16_t c = text_[i];
+        if (c != u'\r' && c != u'\n') {
+            ++i;
+            continue;
+        }
+        line = text_.substr(start_, i - start_);
+        if (c == u'\r' && i + 1 < text_.size() && text_[i + 1] == u'\n') ++i;
+        start_ = i + 1;
+        return true;
+    }
+    // The end of the text, or a NUL, ends the last line.
+    ended_ = true;
+    if (start_ >= i) return false;
+    line = text_.substr(start_, i - start_);
+    return true;
+}
+
 std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
     std::vector<std::u16string_view> lines;
-    size_t start = 0;
-    size_t i = 0;
-    for (; i < text.size(); ++i) {
-        char16_t c = text[i];
-        if (c == u'\0') break;
-        if (c != u'\r' && c != u'\n') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        start = i + 1;
-    }
-    if (start < i) lines.push_back(text.substr(start, i - start));
+    TLineSplitter splitter(text);
+    for (std::u16string_view line; splitter.Next(line);) lines.push_back(line);
     return lines;
 }

@@ -359,7 +359,8 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
     if (!loaded) return false;
     MojiCode = loaded->encoding == platform::TextEncoding::Utf8;
     TTokenizer fields;
-    for (std::u16string_view line : SplitLines(loaded->text)) ReadTempLine(line, fields);
+    TLineSplitter lines(loaded->text);
+    for (std::u16string_view line; lines.Next(line);) ReadTempLine(line, fields);
     return true;
 }
 
