@@ -4,6 +4,7 @@
 // infinite or NaN (the reader reads numbers only through StrToFloatN).
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -14,18 +15,25 @@
 
 namespace fuzz {
 
-inline void RequireFinite(std::initializer_list<double> values, const char* what) {
+template <class Values>
+void RequireFinite(const Values& values, const char* what) {
     for (double v : values) Require(std::isfinite(v), what);
+}
+
+inline void RequireFinite(std::initializer_list<double> values, const char* what) {
+    RequireFinite<std::initializer_list<double>>(values, what);
+}
+
+// The numbers of a record, by value.
+template <class... T>
+std::array<double, sizeof...(T)> Numbers(T... v) {
+    return {v...};
 }
 
 template <class T>
 void RequireList(const std::vector<T>& list, int32_t count, const char* what) {
     Require(count >= 0 && static_cast<size_t>(count) <= list.size(), what);
     Require(list.size() % 1000 == 0, what);
-}
-
-inline void RequireText(const TJwwEntText& t) {
-    RequireFinite({t.mw, t.mh, t.md, t.x1, t.y1, t.x2, t.y2}, "a text with a non-finite number");
 }
 
 // Kind codes 1..15, in the order of their lists.
@@ -45,84 +53,68 @@ inline void CheckOrderList(const TJGdata& d) {
     for (int32_t i = 0; i < d.EntN; ++i) {
         const TJwwEntNo& e = d.EntNo[static_cast<size_t>(i)];
         Require(e.yn >= 1 && e.yn <= 15, "an order entry of no kind");
-        Require(e.no == next[static_cast<size_t>(e.yn)]++, "an order entry out of its list's order");
+        Require(e.no == next[static_cast<size_t>(e.yn)]++,
+                "an order entry out of its list's order");
     }
     for (size_t k = 1; k < counts.size(); ++k)
         Require(next[k] == counts[k], "an entity missing from the order list");
 }
 
+// Every record of a list in use, through a function that names its numbers.
+template <class T, class Fields>
+void RequireRecords(const std::vector<T>& list, int32_t count, const char* what,
+                    Fields numbers) {
+    RequireList(list, count, what);
+    for (int32_t i = 0; i < count; ++i)
+        RequireFinite(numbers(list[static_cast<size_t>(i)]), what);
+}
+
 inline void CheckRecords(const TJGdata& d) {
-    RequireList(d.EntLine, d.EntLineN, "lines");
-    for (int32_t i = 0; i < d.EntLineN; ++i) {
-        const TJwwEntLine& e = d.EntLine[static_cast<size_t>(i)];
-        RequireFinite({e.x1, e.y1, e.x2, e.y2}, "a line with a non-finite number");
-    }
-    RequireList(d.EntCirc, d.EntCircN, "circles");
-    for (int32_t i = 0; i < d.EntCircN; ++i) {
-        const TJwwEntCircle& e = d.EntCirc[static_cast<size_t>(i)];
-        RequireFinite({e.cx, e.cy, e.cr}, "a circle with a non-finite number");
-    }
-    RequireList(d.EntArc, d.EntArcN, "arcs");
-    for (int32_t i = 0; i < d.EntArcN; ++i) {
-        const TJwwEntArc& e = d.EntArc[static_cast<size_t>(i)];
-        RequireFinite({e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka}, "an arc with a non-finite number");
-    }
-    RequireList(d.EntText, d.EntTextN, "texts");
-    for (int32_t i = 0; i < d.EntTextN; ++i) RequireText(d.EntText[static_cast<size_t>(i)]);
-    RequireList(d.EntPnt, d.EntPntN, "points");
-    for (int32_t i = 0; i < d.EntPntN; ++i) {
-        const TJwwEntPnt& e = d.EntPnt[static_cast<size_t>(i)];
-        RequireFinite({e.px, e.py}, "a point with a non-finite number");
-    }
-    RequireList(d.EntMark, d.EntMarkN, "marks");
-    for (int32_t i = 0; i < d.EntMarkN; ++i) {
-        const TJwwEntMark& e = d.EntMark[static_cast<size_t>(i)];
-        RequireFinite({e.px, e.py, e.bai, e.ang}, "a mark with a non-finite number");
-    }
-    RequireList(d.EntDim, d.EntDimN, "dimensions");
-    for (int32_t i = 0; i < d.EntDimN; ++i) {
-        const TJwwEntDim& e = d.EntDim[static_cast<size_t>(i)];
-        RequireFinite({e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2}, "a dimension line with a non-finite number");
-        RequireText(e.txt);
-    }
-    RequireList(d.EntBlk, d.EntBlkN, "blocks");
-    for (int32_t i = 0; i < d.EntBlkN; ++i) {
-        const TJwwEntBlk& e = d.EntBlk[static_cast<size_t>(i)];
-        RequireFinite({e.px, e.py}, "a block with a non-finite number");
-    }
-    RequireList(d.EntSld2, d.EntSld2N, "two-corner solids");
-    for (int32_t i = 0; i < d.EntSld2N; ++i) {
-        const TJwwEntSld2& e = d.EntSld2[static_cast<size_t>(i)];
-        RequireFinite({e.x1, e.y1, e.x2, e.y2}, "a solid with a non-finite number");
-    }
-    RequireList(d.EntSld3, d.EntSld3N, "three-corner solids");
-    for (int32_t i = 0; i < d.EntSld3N; ++i) {
-        const TJwwEntSld3& e = d.EntSld3[static_cast<size_t>(i)];
-        RequireFinite({e.x1, e.y1, e.x2, e.y2, e.x3, e.y3}, "a solid with a non-finite number");
-    }
-    RequireList(d.EntSld4, d.EntSld4N, "four-corner solids");
-    for (int32_t i = 0; i < d.EntSld4N; ++i) {
-        const TJwwEntSld4& e = d.EntSld4[static_cast<size_t>(i)];
-        RequireFinite({e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4},
-                      "a solid with a non-finite number");
-    }
-    for (const auto* list : {&d.EntSldC, &d.EntSldE}) {
-        const int32_t n = list == &d.EntSldC ? d.EntSldCN : d.EntSldEN;
-        RequireList(*list, n, "round solids");
-        for (int32_t i = 0; i < n; ++i) {
-            const TJwwEntSldC& e = (*list)[static_cast<size_t>(i)];
-            RequireFinite({e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da}, "a round solid with a non-finite number");
-        }
-    }
-    for (const auto* list : {&d.EntSldO, &d.EntSldG}) {
-        const int32_t n = list == &d.EntSldO ? d.EntSldON : d.EntSldGN;
-        RequireList(*list, n, "ring solids");
-        for (int32_t i = 0; i < n; ++i) {
-            const TJwwEntSldD& e = (*list)[static_cast<size_t>(i)];
-            RequireFinite({e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri},
-                          "a ring solid with a non-finite number");
-        }
-    }
+    RequireRecords(d.EntLine, d.EntLineN, "a line", [](const TJwwEntLine& e) {
+        return Numbers(e.x1, e.y1, e.x2, e.y2);
+    });
+    RequireRecords(d.EntCirc, d.EntCircN, "a circle", [](const TJwwEntCircle& e) {
+        return Numbers(e.cx, e.cy, e.cr);
+    });
+    RequireRecords(d.EntArc, d.EntArcN, "an arc", [](const TJwwEntArc& e) {
+        return Numbers(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
+    });
+    RequireRecords(d.EntText, d.EntTextN, "a text", [](const TJwwEntText& t) {
+        return Numbers(t.mw, t.mh, t.md, t.x1, t.y1, t.x2, t.y2);
+    });
+    RequireRecords(d.EntPnt, d.EntPntN, "a point", [](const TJwwEntPnt& e) {
+        return Numbers(e.px, e.py);
+    });
+    RequireRecords(d.EntMark, d.EntMarkN, "a mark", [](const TJwwEntMark& e) {
+        return Numbers(e.px, e.py, e.bai, e.ang);
+    });
+    RequireRecords(d.EntDim, d.EntDimN, "a dimension", [](const TJwwEntDim& e) {
+        const TJwwEntText& t = e.txt;
+        return Numbers(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, t.mw, t.mh, t.md, t.x1, t.y1,
+                       t.x2, t.y2);
+    });
+    RequireRecords(d.EntBlk, d.EntBlkN, "a block", [](const TJwwEntBlk& e) {
+        return Numbers(e.px, e.py);
+    });
+    RequireRecords(d.EntSld2, d.EntSld2N, "a solid", [](const TJwwEntSld2& e) {
+        return Numbers(e.x1, e.y1, e.x2, e.y2);
+    });
+    RequireRecords(d.EntSld3, d.EntSld3N, "a solid", [](const TJwwEntSld3& e) {
+        return Numbers(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
+    });
+    RequireRecords(d.EntSld4, d.EntSld4N, "a solid", [](const TJwwEntSld4& e) {
+        return Numbers(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
+    });
+    auto round = [](const TJwwEntSldC& e) {
+        return Numbers(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da);
+    };
+    RequireRecords(d.EntSldC, d.EntSldCN, "a round solid", round);
+    RequireRecords(d.EntSldE, d.EntSldEN, "a round solid", round);
+    auto ring = [](const TJwwEntSldD& e) {
+        return Numbers(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+    };
+    RequireRecords(d.EntSldO, d.EntSldON, "a ring solid", ring);
+    RequireRecords(d.EntSldG, d.EntSldGN, "a ring solid", ring);
 }
 
 inline void CheckSettings(const TJGdata& d) {

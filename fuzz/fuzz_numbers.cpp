@@ -92,7 +92,8 @@ void CheckText(std::string_view narrow) {
     Require(std::isfinite(real), "StrToFloatN gave a non-finite value", narrow);
     Require(SameDouble(real, StrToFloatN(std::u16string_view(wide))),
             "StrToFloatN differs between the narrow and the UTF-16 text", narrow);
-    if (!IsRealText(narrow)) Require(real == 0, "StrToFloatN read a text outside its grammar", narrow);
+    if (!IsRealText(narrow))
+        Require(real == 0, "StrToFloatN read a text outside its grammar", narrow);
 
     const int32_t whole = StrToIntN(narrow);
     Require(whole == StrToIntN(std::u16string_view(wide)),

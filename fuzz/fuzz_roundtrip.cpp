@@ -1,6 +1,7 @@
 // Read, replay, read the output, replay again: both outputs draw the same
-// entities in the same order, each with the same layer group, layer, colour,
-// line type, width, base point, point colour and attribute bits in force.
+// entities in the same order, each with the same layer group, layer, colour
+// (and fill colour, for a solid), line type, width, base point, point colour
+// and attribute bits in force.
 // Byte identity is not the promise: the attribute commands before an entity
 // that the writer drops as degenerate stay in an output, and the host's
 // current layer group and layer, which the replay restores last, are the
@@ -36,7 +37,8 @@ void CheckOutput(std::string_view out) {
     for (size_t k = 0; k < out.size(); ++k) {
         const char c = out[k];
         if (c == '\n') fuzz::Require(k > 0 && out[k - 1] == '\r', "a lone LF in the output");
-        if (c == '\r') fuzz::Require(k + 1 < out.size() && out[k + 1] == '\n', "a lone CR in the output");
+        if (c == '\r')
+            fuzz::Require(k + 1 < out.size() && out[k + 1] == '\n', "a lone CR in the output");
         fuzz::Require(c != '\0', "a NUL in the output");
     }
 }
@@ -180,6 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::u16string file = fuzz::ScratchFile("JWC_TEMP.TXT");
     const std::string first = ReplayBytes(file, fuzz::AsBytes(data, size));
     const std::string second = ReplayBytes(file, first);
-    if (Drawn(second) != Drawn(first)) fuzz::Finding("the replay of the replay draws otherwise", second);
+    if (Drawn(second) != Drawn(first))
+        fuzz::Finding("the replay of the replay draws otherwise", second);
     return 0;
 }
