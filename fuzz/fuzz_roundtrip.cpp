@@ -84,7 +84,7 @@ void CheckNumbers(std::string_view out) {
 // The attribute commands, which set the host's state for what follows, in
 // slots; the font command before the text kind, whose keyword it begins with.
 // "lc10" with a value also sets the fill colour, a slot of its own, which
-// only the solids take.
+// only the solids of colour 10 take.
 enum TSlot { kLGrp, kLay, kCol, kLtp, kWid, kFont, kKind, kBase, kPCol, kBits, kKeys,
              kFill = kKeys, kSlots };
 constexpr std::string_view kAttributeKeys[kKeys] = {"lg", "ly", "lc",  "lt", "lw",
@@ -158,7 +158,8 @@ std::string Drawn(std::string_view out) {
         } else if (slot >= 0) {
             state[slot] = line;
         } else {
-            const unsigned uses = Uses(line);
+            unsigned uses = Uses(line);
+            if (state[kCol] != "lc10") uses &= ~(1u << kFill);  // the fill of colour 10 only
             for (int k = 0; k < kSlots; ++k)
                 if (uses & (1u << k)) drawn.append(state[k]).push_back('|');
             drawn.append(line).append("\r\n");
