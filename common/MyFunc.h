@@ -55,11 +55,14 @@ class TLineSplitter {
 public:
     explicit TLineSplitter(std::u16string_view text) : text_(text) {}
     bool Next(std::u16string_view& line);
+    // Whether a NUL ended the text before its end.
+    bool EndedAtNul() const { return nul_; }
 
 private:
     std::u16string_view text_;
     size_t start_ = 0;
     bool ended_ = false;
+    bool nul_ = false;
 };
 
 // ---- Character classes -----------------------------------------------------

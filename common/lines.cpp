@@ -41,6 +41,7 @@ bool TLineSplitter::Next(std::u16string_view& line) {
     }
     // The end of the text, or a NUL, ends the last line.
     ended_ = true;
+    nul_ = i < text_.size();
     if (start_ >= i) return false;
     line = text_.substr(start_, i - start_);
     return true;

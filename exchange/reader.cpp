@@ -3,7 +3,6 @@
 // entities.cpp.
 #include <algorithm>
 #include <iterator>
-#include <optional>
 
 #include "common/MyFunc.h"
 #include "exchange/JwwGaibu.h"
@@ -352,15 +351,19 @@ const TRuleIndex kRuleIndex;
 
 }  // namespace
 
+// The text comes in pieces of whole lines, so that the file's text never
+// stands in memory at once; a NUL ends it, as it ends a loaded text.
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     MojiCode = false;
     if (!FileThere(fn)) return false;
-    const std::optional<platform::LoadedText> loaded = platform::LoadTextFile(fn);
-    if (!loaded) return false;
-    MojiCode = loaded->encoding == platform::TextEncoding::Utf8;
     TTokenizer fields;
-    TLineSplitter lines(loaded->text);
-    for (std::u16string_view line; lines.Next(line);) ReadTempLine(line, fields);
+    const auto encoding = platform::LoadTextFileInPieces(fn, [&](std::u16string_view piece) {
+        TLineSplitter lines(piece);
+        for (std::u16string_view line; lines.Next(line);) ReadTempLine(line, fields);
+        return !lines.EndedAtNul();
+    });
+    if (!encoding) return false;
+    MojiCode = *encoding == platform::TextEncoding::Utf8;
     return true;
 }
 

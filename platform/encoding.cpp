@@ -209,6 +209,40 @@ LoadedText DecodeTextFile(std::string_view bytes, AnsiDecoder ansi) {
     return {DecoderFor(mark.encoding, ansi)(bytes), mark.encoding};
 }
 
+namespace {
+
+// Just after the first line feed at or beyond `from` (a unit boundary) in
+// the encoding's units; the end when there is none.
+std::size_t AfterLineFeed(std::string_view bytes, std::size_t from, TextEncoding encoding) {
+    if (from >= bytes.size()) return bytes.size();
+    if (encoding != TextEncoding::Utf16LE && encoding != TextEncoding::Utf16BE) {
+        const void* lf = std::memchr(bytes.data() + from, '\n', bytes.size() - from);
+        return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) + 1
+                  : bytes.size();
+    }
+    const std::size_t low = encoding == TextEncoding::Utf16LE ? 0 : 1;
+    for (std::size_t i = from; i + 1 < bytes.size(); i += 2)
+        if (bytes[i + low] == '\n' && bytes[i + 1 - low] == '\0') return i + 2;
+    return bytes.size();
+}
+
+}  // namespace
+
+TextEncoding DecodeTextFileInPieces(std::string_view bytes, AnsiDecoder ansi,
+                                    const TextPieceFn& take, std::size_t size) {
+    const ByteOrderMark mark = DetectByteOrderMark(bytes);
+    bytes.remove_prefix(mark.length);
+    const AnsiDecoder decode = DecoderFor(mark.encoding, ansi);
+    // An even size keeps the pieces of UTF-16 on unit boundaries.
+    size += size % 2;
+    while (!bytes.empty()) {
+        const std::size_t end = AfterLineFeed(bytes, size, mark.encoding);
+        if (!take(decode(bytes.substr(0, end)))) break;
+        bytes.remove_prefix(end);
+    }
+    return mark.encoding;
+}
+
 std::string EncodeTextFile(const std::vector<std::u16string>& lines, TextEncoding encoding,
                            AnsiEncoder ansi) {
     const bool utf8 = encoding == TextEncoding::Utf8;

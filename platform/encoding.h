@@ -33,6 +33,13 @@ using AnsiEncoder = void (*)(std::u16string_view text, std::string& out);
 // (none: ansi). Every code unit is kept, NUL included.
 LoadedText DecodeTextFile(std::string_view bytes, AnsiDecoder ansi);
 
+// The same in pieces for LoadTextFileInPieces: each piece holds at least
+// `size` bytes and ends just after the next line feed of the encoding, or at
+// the end. A line feed is never part of a longer sequence in any of the
+// encodings, so each piece decodes alone to the units it has in the whole.
+TextEncoding DecodeTextFileInPieces(std::string_view bytes, AnsiDecoder ansi,
+                                    const TextPieceFn& take, std::size_t size = 1 << 20);
+
 // A whole file's bytes: each line followed by CR LF, as UTF-8 with its mark
 // when encoding is Utf8, otherwise through ansi without a mark.
 std::string EncodeTextFile(const std::vector<std::u16string>& lines, TextEncoding encoding,

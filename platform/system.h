@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,17 @@ struct LoadedText {
 // (EF BB BF, FF FE, FE FF; none: the system's ANSI code page). Invalid byte
 // sequences become U+FFFD. Nothing when the file cannot be opened or read.
 std::optional<LoadedText> LoadTextFile(const std::u16string& name);
+
+// A piece of a text file's text; false from it stops the reading.
+using TextPieceFn = std::function<bool(std::u16string_view piece)>;
+
+// Loads a text file as LoadTextFile does, but hands its text to take in
+// pieces of about a megabyte, each ending just after a line feed or at the
+// end of the text, so that no line is split and the whole text never stands
+// in memory at once. The file is read whole first: one that cannot be opened
+// or read gives no piece and nothing. Otherwise the encoding.
+std::optional<TextEncoding> LoadTextFileInPieces(const std::u16string& name,
+                                                 const TextPieceFn& take);
 
 // Writes the lines, each followed by CR LF, as UTF-8 with a byte-order mark
 // (encoding Utf8) or in the ANSI code page (any other encoding), so that the

@@ -115,6 +115,17 @@ std::optional<LoadedText> LoadTextFile(const std::u16string& name) {
     return DecodeTextFile(*bytes, AnsiToUtf16);
 }
 
+std::optional<TextEncoding> LoadTextFileInPieces(const std::u16string& name,
+                                                 const TextPieceFn& take) {
+    const auto os_name = posix::OsName(name);
+    if (!os_name) return std::nullopt;
+    FileDescriptor file(open(os_name->c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.fd < 0) return std::nullopt;
+    const std::optional<std::string> bytes = ReadWholeFile(file.fd);
+    if (!bytes) return std::nullopt;
+    return DecodeTextFileInPieces(*bytes, AnsiToUtf16, take);
+}
+
 std::u16string TemporaryNameFor(const std::u16string& name) { return name + u".new"; }
 
 bool SaveBytesFile(const std::u16string& name, std::string_view bytes) {

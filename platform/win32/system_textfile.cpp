@@ -118,6 +118,19 @@ std::optional<LoadedText> LoadTextFile(const std::u16string& name) {
     return DecodeTextFile(*bytes, AnsiToUtf16);
 }
 
+std::optional<TextEncoding> LoadTextFileInPieces(const std::u16string& name,
+                                                 const TextPieceFn& take) {
+    const auto win_name = win32::WinName(name);
+    if (!win_name) return std::nullopt;
+    FileHandle file(CreateFileW(win_name->c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.Open()) return std::nullopt;
+    const std::optional<std::string> bytes = ReadWholeFile(file.h);
+    if (!bytes) return std::nullopt;
+    return DecodeTextFileInPieces(*bytes, AnsiToUtf16, take);
+}
+
 std::u16string TemporaryNameFor(const std::u16string& name) { return name + u".new"; }
 
 bool SaveBytesFile(const std::u16string& name, std::string_view bytes) {

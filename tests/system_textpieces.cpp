@@ -1,0 +1,121 @@
+// A text file's text in pieces of whole lines: the pieces, one after the
+// other, are the text that the whole file decodes to, in every encoding and
+// with broken sequences next to the line feeds.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/encoding.h"
+#include "platform/system.h"
+
+namespace {
+
+using platform::TextEncoding;
+
+std::string Utf16Bytes(const std::u16string& text, bool big) {
+    std::string out = big ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t c : text) {
+        const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+        out += big ? high : low;
+        out += big ? low : high;
+    }
+    return out;
+}
+
+// A random text of short lines: ASCII, Japanese, a pair and a lone
+// surrogate, CR LF, lone CR and LF.
+std::u16string RandomText(std::mt19937_64& rng) {
+    const std::u16string units = u"ab 0.\t円あｶ\r\n\n";
+    std::u16string text;
+    for (size_t i = rng() % 200; i > 0; --i) {
+        switch (rng() % 20) {
+            case 0: text += u"\U0001F600"; break;
+            case 1: text += u'\xD800'; break;
+            default: text += units[rng() % units.size()];
+        }
+    }
+    return text;
+}
+
+// The file's bytes in one encoding, with bytes that no encoding expects
+// dropped in now and then (a lead byte before a line feed, a stray byte).
+std::string RandomFile(std::mt19937_64& rng, int kind) {
+    const std::u16string text = RandomText(rng);
+    if (kind == 2 || kind == 3) {
+        std::string bytes = Utf16Bytes(text, kind == 3);
+        if (rng() % 4 == 0) bytes += '\x41';  // an odd byte at the end
+        return bytes;
+    }
+    std::string bytes = kind == 0 ? "\xEF\xBB\xBF" + platform::Utf16ToUtf8(text)
+                                  : platform::Utf16ToAnsi(text);
+    for (int k = 0; k < 3 && !bytes.empty(); ++k) {
+        const char stray[] = {'\xE3', '\x82', '\x81', '\xFF', '\x80'};
+        bytes.insert(bytes.begin() + static_cast<long>(rng() % bytes.size()), stray[rng() % 5]);
+    }
+    return bytes;
+}
+
+TEST(TextPieces, PiecesMakeTheWholeText) {
+    std::mt19937_64 rng(11);
+    for (int i = 0; i < 4000; ++i) {
+        const int kind = i % 4;
+        const std::string bytes = RandomFile(rng, kind);
+        const platform::LoadedText whole = platform::DecodeTextFile(bytes, platform::AnsiToUtf16);
+        for (size_t size : {1, 2, 3, 7, 64}) {
+            std::vector<std::u16string> pieces;
+            const TextEncoding encoding = platform::DecodeTextFileInPieces(
+                bytes, platform::AnsiToUtf16,
+                [&](std::u16string_view piece) {
+                    pieces.emplace_back(piece);
+                    return true;
+                },
+                size);
+            EXPECT_EQ(encoding, whole.encoding);
+            std::u16string joined;
+            for (size_t k = 0; k < pieces.size(); ++k) {
+                joined += pieces[k];
+                if (k + 1 < pieces.size()) {
+                    ASSERT_FALSE(pieces[k].empty());
+                    ASSERT_EQ(pieces[k].back(), u'\n') << "piece " << k << " of file " << i;
+                }
+            }
+            ASSERT_EQ(joined, whole.text) << "file " << i << " (kind " << kind << "), pieces of "
+                                          << size;
+        }
+    }
+}
+
+TEST(TextPieces, FalseStopsTheReading) {
+    int taken = 0;
+    platform::DecodeTextFileInPieces("a\nb\nc\n", platform::AnsiToUtf16,
+                                     [&](std::u16string_view) { return ++taken < 2; }, 1);
+    EXPECT_EQ(taken, 2);
+}
+
+TEST(TextPieces, FromAFile) {
+    const auto path = std::filesystem::temp_directory_path() / "varulo-textpieces.txt";
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << "\xEF\xBB\xBF" << "ci 0 0 10\r\n円\r\n";
+    }
+    std::u16string joined;
+    const auto encoding = platform::LoadTextFileInPieces(path.u16string(), [&](std::u16string_view p) {
+        joined += p;
+        return true;
+    });
+    EXPECT_EQ(encoding, TextEncoding::Utf8);
+    EXPECT_EQ(joined, platform::LoadTextFile(path.u16string())->text);
+    std::filesystem::remove(path);
+    bool called = false;
+    EXPECT_FALSE(platform::LoadTextFileInPieces(path.u16string(), [&](std::u16string_view) {
+        return called = true;
+    }));
+    EXPECT_FALSE(called);
+}
+
+}  // namespace
