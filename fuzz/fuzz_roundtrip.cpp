@@ -7,6 +7,7 @@
 // current layer group and layer, which the replay restores last, are the
 // first such records of the file read, which the replay changes. No output
 // holds a number the host cannot read, or a line break inside a line.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -103,14 +104,16 @@ constexpr unsigned Mask(std::initializer_list<TSlot> slots) {
 constexpr unsigned kCurve = Mask({kLGrp, kLay, kCol, kLtp, kWid, kBits});
 constexpr unsigned kText = Mask({kLGrp, kLay, kBase, kBits});
 constexpr unsigned kPoint = Mask({kLGrp, kLay, kPCol, kWid, kBits});
-constexpr unsigned kSolid = Mask({kLGrp, kLay, kCol, kFill, kWid, kBits});
+// Only the two-corner solids and the elliptic ones ("se") take a line width.
+constexpr unsigned kSolid = Mask({kLGrp, kLay, kCol, kFill, kBits});
+constexpr unsigned kWideSolid = kSolid | Mask({kWid});
 
 struct TEntityKey {
     std::string_view key;
     unsigned uses;
 };
 constexpr TEntityKey kEntityKeys[] = {
-    {"ci", kCurve}, {"pt", kPoint}, {"sl", kSolid}, {"sc", kSolid}, {"se", kSolid},
+    {"ci", kCurve}, {"pt", kPoint}, {"sl", kSolid}, {"sc", kSolid}, {"se", kWideSolid},
     {"so", kSolid}, {"sg", kSolid}, {"ch", kText},  {"cv", kText},  {"cs", kText},
     {"cr", kText},  {"co", kText},  {"cp", kText},  {"ct", kText},  {"ck", kText},
     {"cz", kText},  {"c2", kText}};
@@ -124,6 +127,7 @@ int AttributeSlot(std::string_view line) {
 // A line of four bare numbers is a line; "pl", "#", "msg", "bz" take nothing.
 unsigned Uses(std::string_view line) {
     const std::string_view key = line.substr(0, line.find(' '));
+    if (key == "sl" && std::count(line.begin(), line.end(), ' ') == 4) return kWideSolid;
     for (const TEntityKey& e : kEntityKeys)
         if (e.key == key) return e.uses;
     const char c = line.empty() ? ' ' : line[0];
