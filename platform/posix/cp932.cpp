@@ -141,12 +141,15 @@ const unsigned char* DecodeCharacter(const Cp932Tables& t, const unsigned char* 
     return unit == kNoTrail ? p + 1 : p + 2;
 }
 
-char* EncodeText(const Cp932Tables& t, const char16_t* p, const char16_t* end, char* o) {
+// The tables are built at the first character beyond ASCII: a text of
+// ASCII, as most exchange files are, never needs them.
+char* EncodeText(const char16_t* p, const char16_t* end, char* o) {
     while (p < end) {
         const std::size_t run = NarrowAscii(p, end, o);
         p += run;
         o += run;
         if (p == end) break;
+        const Cp932Tables& t = Tables();
         const char16_t c = *p++;
         // A character beyond the BMP is one character, so one "?".
         if (IsHighSurrogate(c) && p < end && IsLowSurrogate(*p)) ++p;
@@ -160,7 +163,6 @@ char* EncodeText(const Cp932Tables& t, const char16_t* p, const char16_t* end, c
 }  // namespace
 
 std::u16string AnsiToUtf16(std::string_view bytes) {
-    const Cp932Tables& t = Tables();
     std::u16string out(bytes.size(), u'\0');
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
@@ -169,17 +171,14 @@ std::u16string AnsiToUtf16(std::string_view bytes) {
         const std::size_t run = WidenAscii(p, end, o);
         p += run;
         o += run;
-        if (p < end) p = DecodeCharacter(t, p, end, o);
+        if (p < end) p = DecodeCharacter(Tables(), p, end, o);
     }
     out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 
 void AppendAnsi(std::u16string_view text, std::string& out) {
-    const Cp932Tables& t = Tables();
-    AppendByBlocks<2>(text, out, [&t](const char16_t* p, const char16_t* end, char* o) {
-        return EncodeText(t, p, end, o);
-    });
+    AppendByBlocks<2>(text, out, EncodeText);
 }
 
 std::string Utf16ToAnsi(std::u16string_view text) {
