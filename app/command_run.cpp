@@ -74,14 +74,17 @@ void TForm1::ShowStatus(std::u16string_view text) {
     LabelM.RepaintNow();
 }
 
-// "head" i "/" n ")", built in place: this runs once per record.
+// "head" i "/" n ")", built in place: this runs once per record, so the
+// tail is formatted as bytes and widened in one step.
 void TForm1::ShowProgress(std::u16string_view head, int32_t i, int32_t n) {
-    char digits[16];
+    char tail[40];
+    int len = IntToChars(i, tail);
+    tail[len++] = '/';
+    len += IntToChars(n, tail + len);
+    tail[len++] = ')';
     status_.assign(head);
-    status_.append(digits, digits + IntToChars(i, digits));
-    status_.push_back(u'/');
-    status_.append(digits, digits + IntToChars(n, digits));
-    status_.push_back(u')');
+    status_.resize(head.size() + static_cast<size_t>(len));
+    for (int k = 0; k < len; ++k) status_[head.size() + static_cast<size_t>(k)] = static_cast<char16_t>(tail[k]);
     LabelM.SetText(status_);
     LabelM.RepaintNow();
 }

@@ -20,6 +20,8 @@ struct State {
     bool echo = true;
     // status echo throttle
     std::chrono::steady_clock::time_point lastEcho{};
+    bool echoed = false;
+    unsigned untimed = 0;  // repaints since the clock was last read
     bool pendingEcho = false;
     std::u16string lastStatus;
 };
@@ -32,6 +34,7 @@ State& state() {
 void EchoStatus(const std::u16string& text) {
     std::fprintf(stderr, "%s\n", Utf16ToUtf8(text).c_str());
     state().lastEcho = std::chrono::steady_clock::now();
+    state().echoed = true;
     state().pendingEcho = false;
 }
 
@@ -71,6 +74,9 @@ void Control::RepaintNow() {
     if (!s.echo || kind != ControlKind::Label) return;
     s.lastStatus = text_;
     s.pendingEcho = true;
+    // A pass repaints once per record: after the first echo the clock is
+    // read only every so many repaints, which still keeps ten a second.
+    if (s.echoed && ++s.untimed % 64 != 0) return;
     if (std::chrono::steady_clock::now() - s.lastEcho >= std::chrono::milliseconds(100))
         EchoStatus(text_);
 }
