@@ -119,7 +119,14 @@ char* SmallLayout(double a, uint64_t n, int e10, char* o) {
     o = std::to_chars(o, o + 8, whole).ptr;
     const int high = 6 - e10;  // the fraction's digits before its last eight
     const auto first = static_cast<uint32_t>(f / 100000000 + kPow10[high]);
-    const auto last = static_cast<uint32_t>(f % 100000000) + 100000000u;
+    const uint64_t low = f % 100000000;
+    if (low == 0) {
+        // Few decimals, as most drawings have: the last eight are zeros.
+        std::to_chars(o, o + high + 1, first);
+        *o = '.';
+        return WithoutZeros(o, o + high + 1);
+    }
+    const auto last = static_cast<uint32_t>(low) + 100000000u;
     std::to_chars(o + high, o + high + 9, last);
     std::to_chars(o, o + high + 1, first);
     *o = '.';
