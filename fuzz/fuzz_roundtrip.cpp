@@ -144,11 +144,16 @@ std::string Drawn(std::string_view out) {
     // The fill colour before any "lc10" with a value, as the reader starts;
     // the writer counts on it (a colour command clears the fill's flag).
     state[kFill] = " 0";
+    // A dimension's bits go out before "msg", where the reader gives them to
+    // the dimension's line, not to the dimension the replay sends them for:
+    // inside a dimension they are not compared.
+    bool inDimension = false;
     if (out.substr(0, 3) == "\xEF\xBB\xBF") out.remove_prefix(3);
     for (size_t start = 0; start < out.size();) {
         const size_t end = out.find("\r\n", start);
         const std::string_view line = out.substr(start, end - start);
         start = end + 2;
+        if (line == "msg") inDimension = true;
         const int slot = AttributeSlot(line);
         if (slot == kBits) {
             // The bits add up, each once, for the next entity.
@@ -164,10 +169,12 @@ std::string Drawn(std::string_view out) {
         } else {
             unsigned uses = Uses(line);
             if (state[kCol] != "lc10") uses &= ~(1u << kFill);  // the fill of colour 10 only
+            if (inDimension) uses &= ~(1u << kBits);
+            if (line.substr(0, 3) == "cs ") inDimension = false;
             for (int k = 0; k < kSlots; ++k)
                 if (uses & (1u << k)) drawn.append(state[k]).push_back('|');
             drawn.append(line).append("\r\n");
-            if (uses) state[kBits].clear();
+            if (uses || inDimension) state[kBits].clear();
         }
     }
     return drawn;
