@@ -38,6 +38,10 @@ void ChooseFace(const Form& form);
 
 // repaint.cpp: paints a status text that an immediate repaint left pending.
 void FlushRepaints();
+// A label's new text goes to its widget before FLTK next draws, or at once
+// by GiveLabels.
+void LabelChanged(Control& label);
+void GiveLabels();
 
 // keyboard.cpp: the keyboard behaviour of a dialog.
 // A panel passes Enter on, so that it reaches the default button.

@@ -153,6 +153,7 @@ void Show(Form& form) {
 }
 
 void Unrealise(Form& form) {
+    GiveLabels();
     for (Control* c : form.controls) {
         if (!c->native_) continue;
         if (HasText(*c)) c->text_ = c->Text();
@@ -165,9 +166,11 @@ void Unrealise(Form& form) {
 
 }  // namespace fltk
 
+// A label's text is the design text: nobody types into a label, and its
+// widget may not have the newest text yet.
 std::u16string Control::Text() const {
     Fl_Widget* w = fltk::WidgetOf(*this);
-    if (!w) return text_;
+    if (!w || kind == ControlKind::Label) return text_;
     if (kind == ControlKind::Edit) return fltk::FromUtf8(static_cast<Fl_Input*>(w)->value());
     return fltk::FromUtf8(w->label());
 }
@@ -176,6 +179,11 @@ void Control::SetText(const std::u16string& text) {
     text_ = text;
     Fl_Widget* w = fltk::WidgetOf(*this);
     if (!w) return;
+    // The status label changes once per record during a pass.
+    if (kind == ControlKind::Label) {
+        fltk::LabelChanged(*this);
+        return;
+    }
     std::string utf8 = fltk::ToUtf8(text);
     if (kind == ControlKind::Edit) {
         static_cast<Fl_Input*>(w)->value(utf8.c_str());

@@ -74,11 +74,15 @@ void RouteWindowCallback(Fl_Window& window, Form& form) { window.callback(OnWind
 // XQueryKeymap is a round trip to the server (tens of microseconds), and a
 // generation pass polls once per step: asking every few milliseconds still
 // catches any human key press.
+// The clock itself is read only every eighth poll once the server has been
+// asked: a pass polls once per step, microseconds apart.
 bool EscapeKeyDown() {
     using Clock = std::chrono::steady_clock;
     static Clock::time_point asked{};
     static bool down = false;
+    static unsigned polls = 0;
     if (!fl_display) return false;
+    if (asked != Clock::time_point{} && ++polls % 8 != 0) return down;
     Clock::time_point now = Clock::now();
     if (now - asked >= std::chrono::milliseconds(4)) {
         down = Fl::get_key(FL_Escape) != 0;

@@ -1,8 +1,10 @@
 // The immediate repaint of a label while a long pass runs and no events are
-// dispatched. The pass repaints once per record, far more often than anyone
-// can read, so paints are spaced out; the last text is always painted, at
-// the latest when the form closes. Each painted status text is also written
-// to standard error, as the batch command does.
+// dispatched. The pass sets and repaints the label once per record, far more
+// often than anyone can read, so paints are spaced out, and a label's text
+// reaches its widget only when FLTK is about to draw (a paint here, or the
+// event loop's flush); the last text is always painted, at the latest when
+// the form closes. Each painted status text is also written to standard
+// error, as the batch command does.
 #include <FL/Fl.H>
 #include <algorithm>
 #include <chrono>
@@ -17,10 +19,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto paintInterval = std::chrono::milliseconds(40);
+// Repaints between two readings of the clock once a paint has been done.
+constexpr unsigned untimedRepaints = 16;
 
 struct Repaints {
     Clock::time_point painted{};
-    std::vector<Control*> pending;
+    bool everPainted = false;
+    unsigned untimed = 0;
+    std::vector<Control*> pending;  // repainted since the last paint
+    std::vector<Control*> stale;    // labels whose widgets still show an older text
+    bool checkAdded = false;
 };
 
 Repaints& repaints() {
@@ -28,16 +36,52 @@ Repaints& repaints() {
     return r;
 }
 
+void AddOnce(std::vector<Control*>& list, Control* c) {
+    if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
+}
+
+}  // namespace
+
+void GiveLabels() {
+    Repaints& r = repaints();
+    for (Control* c : r.stale) {
+        if (Fl_Widget* w = WidgetOf(*c)) {
+            w->copy_label(ToUtf8(c->text_).c_str());
+            w->redraw();
+        }
+    }
+    r.stale.clear();
+}
+
+namespace {
+
+// FLTK calls its checks just before the event loop flushes the display.
+void GiveLabelsBeforeFlush(void*) { GiveLabels(); }
+
 void PaintPending() {
     Repaints& r = repaints();
+    GiveLabels();
+    for (Control* c : r.pending)
+        if (Fl_Widget* w = WidgetOf(*c)) w->redraw();
     Fl::flush();
     for (Control* c : r.pending)
         if (c->kind == ControlKind::Label) std::fprintf(stderr, "%s\n", ToUtf8(c->Text()).c_str());
     r.pending.clear();
     r.painted = Clock::now();
+    r.everPainted = true;
+    r.untimed = 0;
 }
 
 }  // namespace
+
+void LabelChanged(Control& label) {
+    Repaints& r = repaints();
+    if (!r.checkAdded) {
+        Fl::add_check(GiveLabelsBeforeFlush);
+        r.checkAdded = true;
+    }
+    AddOnce(r.stale, &label);
+}
 
 void FlushRepaints() {
     if (!repaints().pending.empty()) PaintPending();
@@ -46,11 +90,10 @@ void FlushRepaints() {
 }  // namespace fltk
 
 void Control::RepaintNow() {
-    Fl_Widget* w = fltk::WidgetOf(*this);
-    if (!w) return;
-    w->redraw();
+    if (!fltk::WidgetOf(*this)) return;
     fltk::Repaints& r = fltk::repaints();
-    if (std::find(r.pending.begin(), r.pending.end(), this) == r.pending.end()) r.pending.push_back(this);
+    fltk::AddOnce(r.pending, this);
+    if (r.everPainted && ++r.untimed % fltk::untimedRepaints != 0) return;
     if (fltk::Clock::now() - r.painted >= fltk::paintInterval) fltk::PaintPending();
 }
 
