@@ -344,6 +344,9 @@ public:
     bool w_DimFl = false;
     int32_t w_PtCol = 1;
     int32_t w_SlCol = 0;
+    // While the reader runs, the share of the file's bytes read so far; 0
+    // otherwise.
+    double w_ReadShare = 0.0;
 
     // ---- the drawing's data ----
     bool MojiCode = false;
@@ -421,8 +424,23 @@ public:
     T& AppendEnt(int32_t kind, std::vector<T>& list, int32_t& count) {
         AddEntNo(kind, count);
         ++count;
-        if (count % 1000 == 1) list.resize(static_cast<size_t>(count) + 999);
+        if (count % 1000 == 1) {
+            Anticipate(list, count);
+            list.resize(static_cast<size_t>(count) + 999);
+        }
         return list[static_cast<size_t>(count) - 1];
+    }
+    // While the reader runs, a list that would outgrow its room for the
+    // second time takes room for as many records as the whole file holds at
+    // the rate seen so far: a long file grows each list about once, instead
+    // of by doublings that each copy it into fresh memory. Room not used is
+    // never touched.
+    template <class T>
+    void Anticipate(std::vector<T>& list, int32_t count) const {
+        const auto need = static_cast<size_t>(count) + 999;
+        if (list.capacity() >= need || count < 2000 || w_ReadShare <= 0) return;
+        const double expected = count / w_ReadShare * 1.02 + 1000;
+        if (expected > static_cast<double>(need)) list.reserve(static_cast<size_t>(expected));
     }
 
     int32_t MapCol(int32_t col) const;

@@ -126,7 +126,10 @@ void TJGdata::DataFree() {
 
 void TJGdata::AddEntNo(int32_t kind, int32_t index) {
     ++EntN;
-    if (EntN % 1000 == 1) EntNo.resize(static_cast<size_t>(EntN) + 999);
+    if (EntN % 1000 == 1) {
+        Anticipate(EntNo, EntN);
+        EntNo.resize(static_cast<size_t>(EntN) + 999);
+    }
     EntNo[static_cast<size_t>(EntN) - 1] = TJwwEntNo{kind, index};
 }
 

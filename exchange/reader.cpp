@@ -351,18 +351,30 @@ const TRuleIndex kRuleIndex;
 
 }  // namespace
 
-// The text comes in pieces of whole lines, so that the file's text never
-// stands in memory at once; a NUL ends it, as it ends a loaded text.
+// The text comes in pieces of whole lines as the file is read, so that the
+// file never stands in memory whole; a NUL ends it, as it ends a loaded
+// text. A file that breaks off while it is read leaves nothing of itself,
+// as one that cannot be read at all. Each line tells how far the reading
+// has come, which lets the lists take their room at once.
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     MojiCode = false;
     if (!FileThere(fn)) return false;
     TTokenizer fields;
-    const auto encoding = platform::LoadTextFileInPieces(fn, [&](std::u16string_view piece) {
-        TLineSplitter lines(piece);
-        for (std::u16string_view line; lines.Next(line);) ReadTempLine(line, fields);
+    const auto encoding = platform::LoadTextFileInPieces(fn, [&](const platform::TextPiece& piece) {
+        const double perUnit = piece.text.empty() ? 0 : (piece.to - piece.from) / piece.text.size();
+        TLineSplitter lines(piece.text);
+        for (std::u16string_view line; lines.Next(line);) {
+            w_ReadShare = piece.from + perUnit * static_cast<double>(line.data() + line.size() -
+                                                                     piece.text.data());
+            ReadTempLine(line, fields);
+        }
         return !lines.EndedAtNul();
     });
-    if (!encoding) return false;
+    w_ReadShare = 0;
+    if (!encoding) {
+        DataInit();
+        return false;
+    }
     MojiCode = *encoding == platform::TextEncoding::Utf8;
     return true;
 }

@@ -1,6 +1,7 @@
 // UTF-8, UTF-16 and the byte-order marks, the same on every platform.
 #include "platform/encoding.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -211,36 +212,99 @@ LoadedText DecodeTextFile(std::string_view bytes, AnsiDecoder ansi) {
 
 namespace {
 
-// Just after the first line feed at or beyond `from` (a unit boundary) in
-// the encoding's units; the end when there is none.
-std::size_t AfterLineFeed(std::string_view bytes, std::size_t from, TextEncoding encoding) {
-    if (from >= bytes.size()) return bytes.size();
+// Just after the last line feed in the bytes, in the encoding's units; 0
+// when there is none.
+std::size_t AfterLastLineFeed(std::string_view bytes, TextEncoding encoding) {
     if (encoding != TextEncoding::Utf16LE && encoding != TextEncoding::Utf16BE) {
-        const void* lf = std::memchr(bytes.data() + from, '\n', bytes.size() - from);
-        return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) + 1
-                  : bytes.size();
+        const std::size_t lf = bytes.rfind('\n');
+        return lf == std::string_view::npos ? 0 : lf + 1;
     }
     const std::size_t low = encoding == TextEncoding::Utf16LE ? 0 : 1;
-    for (std::size_t i = from; i + 1 < bytes.size(); i += 2)
-        if (bytes[i + low] == '\n' && bytes[i + 1 - low] == '\0') return i + 2;
-    return bytes.size();
+    for (std::size_t i = bytes.size() & ~std::size_t(1); i >= 2; i -= 2)
+        if (bytes[i - 2 + low] == '\n' && bytes[i - 1 - low] == '\0') return i;
+    return 0;
+}
+
+// The bytes of a file read so far and not yet decoded, read in blocks as
+// the pieces need them.
+class TBlockReader {
+public:
+    TBlockReader(const ReadFn& read, std::size_t block) : read_(read), block_(block) {}
+
+    // Reads until `want` bytes are at hand or the file ends; false when a
+    // read fails.
+    bool Fill(std::size_t want) {
+        while (!ended_ && have_ < want) {
+            if (buf_.size() < want) buf_.resize(std::max(want, buf_.size() + block_));
+            const std::ptrdiff_t n = read_(buf_.data() + have_, buf_.size() - have_);
+            if (n < 0) return false;
+            if (n == 0) ended_ = true;
+            have_ += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    std::string_view Bytes() const { return {buf_.data(), have_}; }
+    bool Ended() const { return ended_; }
+    // Drops the first n bytes, which have been decoded.
+    void Consume(std::size_t n) {
+        std::memmove(buf_.data(), buf_.data() + n, have_ - n);
+        have_ -= n;
+    }
+
+private:
+    const ReadFn& read_;
+    std::size_t block_;
+    std::string buf_;
+    std::size_t have_ = 0;
+    bool ended_ = false;
+};
+
+double Share(std::size_t done, std::size_t total) {
+    return total == 0 ? 0.0 : std::min(1.0, static_cast<double>(done) / static_cast<double>(total));
 }
 
 }  // namespace
 
-TextEncoding DecodeTextFileInPieces(std::string_view bytes, AnsiDecoder ansi,
-                                    const TextPieceFn& take, std::size_t size) {
-    const ByteOrderMark mark = DetectByteOrderMark(bytes);
-    bytes.remove_prefix(mark.length);
-    const AnsiDecoder decode = DecoderFor(mark.encoding, ansi);
+std::optional<TextEncoding> DecodeFileInPieces(const ReadFn& read, std::size_t total,
+                                               AnsiDecoder ansi, const TextPieceFn& take,
+                                               std::size_t size) {
     // An even size keeps the pieces of UTF-16 on unit boundaries.
     size += size % 2;
-    while (!bytes.empty()) {
-        const std::size_t end = AfterLineFeed(bytes, size, mark.encoding);
-        if (!take(decode(bytes.substr(0, end)))) break;
-        bytes.remove_prefix(end);
+    TBlockReader in(read, size);
+    if (!in.Fill(kUtf8Mark.size())) return std::nullopt;
+    const ByteOrderMark mark = DetectByteOrderMark(in.Bytes());
+    in.Consume(mark.length);
+    const AnsiDecoder decode = DecoderFor(mark.encoding, ansi);
+    std::size_t done = mark.length;
+    for (;;) {
+        if (!in.Fill(size)) return std::nullopt;
+        if (in.Bytes().empty()) break;
+        // The lines at hand, or more bytes for a line longer than a block;
+        // the rest of the file once it has ended.
+        std::size_t end = AfterLastLineFeed(in.Bytes(), mark.encoding);
+        while (end == 0 && !in.Ended()) {
+            if (!in.Fill(in.Bytes().size() + size)) return std::nullopt;
+            end = AfterLastLineFeed(in.Bytes(), mark.encoding);
+        }
+        if (in.Ended()) end = in.Bytes().size();
+        const std::u16string text = decode(in.Bytes().substr(0, end));
+        const double from = Share(done, total);
+        done += end;
+        if (!take(TextPiece{text, from, Share(done, total)})) break;
+        in.Consume(end);
     }
     return mark.encoding;
+}
+
+std::optional<TextEncoding> DecodeTextFileInPieces(std::string_view bytes, AnsiDecoder ansi,
+                                                   const TextPieceFn& take, std::size_t size) {
+    const ReadFn read = [&bytes](char* into, std::size_t room) -> std::ptrdiff_t {
+        const std::size_t n = std::min(room, bytes.size());
+        std::memcpy(into, bytes.data(), n);
+        bytes.remove_prefix(n);
+        return static_cast<std::ptrdiff_t>(n);
+    };
+    return DecodeFileInPieces(read, bytes.size(), ansi, take, size);
 }
 
 std::string EncodeTextFile(const std::vector<std::u16string>& lines, TextEncoding encoding,

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,12 +35,22 @@ using AnsiEncoder = void (*)(std::u16string_view text, std::string& out);
 // (none: ansi). Every code unit is kept, NUL included.
 LoadedText DecodeTextFile(std::string_view bytes, AnsiDecoder ansi);
 
-// The same in pieces for LoadTextFileInPieces: each piece holds at least
-// `size` bytes and ends just after the next line feed of the encoding, or at
-// the end. A line feed is never part of a longer sequence in any of the
-// encodings, so each piece decodes alone to the units it has in the whole.
-TextEncoding DecodeTextFileInPieces(std::string_view bytes, AnsiDecoder ansi,
-                                    const TextPieceFn& take, std::size_t size = 1 << 20);
+// Reads into [into, into + size) what follows of a file: the count read, 0
+// at its end, below 0 when the read fails.
+using ReadFn = std::function<std::ptrdiff_t(char* into, std::size_t size)>;
+
+// LoadTextFileInPieces once the file is open, `total` its size in bytes (0
+// when not known): each piece holds at least `size` bytes and ends just
+// after the next line feed of the encoding, or at the end. A line feed is
+// never part of a longer sequence in any of the encodings, so each piece
+// decodes alone to the units it has in the whole text.
+std::optional<TextEncoding> DecodeFileInPieces(const ReadFn& read, std::size_t total,
+                                               AnsiDecoder ansi, const TextPieceFn& take,
+                                               std::size_t size = 1 << 20);
+// The same for bytes at hand.
+std::optional<TextEncoding> DecodeTextFileInPieces(std::string_view bytes, AnsiDecoder ansi,
+                                                   const TextPieceFn& take,
+                                                   std::size_t size = 1 << 20);
 
 // A whole file's bytes: each line followed by CR LF, as UTF-8 with its mark
 // when encoding is Utf8, otherwise through ansi without a mark.

@@ -33,14 +33,21 @@ struct LoadedText {
 // sequences become U+FFFD. Nothing when the file cannot be opened or read.
 std::optional<LoadedText> LoadTextFile(const std::u16string& name);
 
-// A piece of a text file's text; false from it stops the reading.
-using TextPieceFn = std::function<bool(std::u16string_view piece)>;
+// A piece of a text file's text, and the shares of the file's bytes that
+// lie before it and up to its end (0 when the size is not known).
+struct TextPiece {
+    std::u16string_view text;
+    double from, to;
+};
+// Takes one piece; false stops the reading.
+using TextPieceFn = std::function<bool(const TextPiece& piece)>;
 
-// Loads a text file as LoadTextFile does, but hands its text to take in
-// pieces of about a megabyte, each ending just after a line feed or at the
-// end of the text, so that no line is split and the whole text never stands
-// in memory at once. The file is read whole first: one that cannot be opened
-// or read gives no piece and nothing. Otherwise the encoding.
+// Reads a text file as LoadTextFile does, in blocks of about a megabyte,
+// and hands its text to take piece by piece as it is read: each piece ends
+// just after a line feed or at the end of the text, so that no line is
+// split, and the whole file never stands in memory. The encoding, or
+// nothing when the file cannot be opened or a read fails; after a failed
+// read, take may have had some pieces already.
 std::optional<TextEncoding> LoadTextFileInPieces(const std::u16string& name,
                                                  const TextPieceFn& take);
 

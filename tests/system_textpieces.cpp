@@ -3,6 +3,7 @@
 // with broken sequences next to the line feeds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -68,14 +69,21 @@ TEST(TextPieces, PiecesMakeTheWholeText) {
         const platform::LoadedText whole = platform::DecodeTextFile(bytes, platform::AnsiToUtf16);
         for (size_t size : {1, 2, 3, 7, 64}) {
             std::vector<std::u16string> pieces;
-            const TextEncoding encoding = platform::DecodeTextFileInPieces(
+            double reached = 0;
+            const auto encoding = platform::DecodeTextFileInPieces(
                 bytes, platform::AnsiToUtf16,
-                [&](std::u16string_view piece) {
-                    pieces.emplace_back(piece);
+                [&](const platform::TextPiece& piece) {
+                    pieces.emplace_back(piece.text);
+                    EXPECT_GE(piece.from, reached);
+                    EXPECT_GT(piece.to, piece.from);
+                    reached = piece.to;
                     return true;
                 },
                 size);
             EXPECT_EQ(encoding, whole.encoding);
+            if (!pieces.empty()) {
+                EXPECT_EQ(reached, 1.0);
+            }
             std::u16string joined;
             for (size_t k = 0; k < pieces.size(); ++k) {
                 joined += pieces[k];
@@ -93,8 +101,31 @@ TEST(TextPieces, PiecesMakeTheWholeText) {
 TEST(TextPieces, FalseStopsTheReading) {
     int taken = 0;
     platform::DecodeTextFileInPieces("a\nb\nc\n", platform::AnsiToUtf16,
-                                     [&](std::u16string_view) { return ++taken < 2; }, 1);
+                                     [&](const platform::TextPiece&) { return ++taken < 2; }, 1);
     EXPECT_EQ(taken, 2);
+}
+
+// A read that fails after some blocks: the pieces before it, then nothing.
+TEST(TextPieces, AFailedReadEndsWithNothing) {
+    std::string_view file = "ci 0 0 1\nci 0 0 2\nci 0 0 3\nci 0 0 4\n";
+    const platform::ReadFn read = [&](char* into, std::size_t size) -> std::ptrdiff_t {
+        if (file.size() < 20) return -1;  // the disk fails in the third record
+        const std::size_t n = std::min(size, file.size());
+        file.copy(into, n);
+        file.remove_prefix(n);
+        return static_cast<std::ptrdiff_t>(n);
+    };
+    std::u16string joined;
+    const auto encoding = platform::DecodeFileInPieces(
+        read, 0, platform::AnsiToUtf16,
+        [&](const platform::TextPiece& piece) {
+            joined += piece.text;
+            EXPECT_EQ(piece.to, 0.0);  // no size known, no shares
+            return true;
+        },
+        4);
+    EXPECT_FALSE(encoding);
+    EXPECT_EQ(joined, u"ci 0 0 1\nci 0 0 2\n");
 }
 
 TEST(TextPieces, FromAFile) {
@@ -104,15 +135,16 @@ TEST(TextPieces, FromAFile) {
         f << "\xEF\xBB\xBF" << "ci 0 0 10\r\n円\r\n";
     }
     std::u16string joined;
-    const auto encoding = platform::LoadTextFileInPieces(path.u16string(), [&](std::u16string_view p) {
-        joined += p;
-        return true;
-    });
+    const auto encoding =
+        platform::LoadTextFileInPieces(path.u16string(), [&](const platform::TextPiece& p) {
+            joined += p.text;
+            return true;
+        });
     EXPECT_EQ(encoding, TextEncoding::Utf8);
     EXPECT_EQ(joined, platform::LoadTextFile(path.u16string())->text);
     std::filesystem::remove(path);
     bool called = false;
-    EXPECT_FALSE(platform::LoadTextFileInPieces(path.u16string(), [&](std::u16string_view) {
+    EXPECT_FALSE(platform::LoadTextFileInPieces(path.u16string(), [&](const platform::TextPiece&) {
         return called = true;
     }));
     EXPECT_FALSE(called);

@@ -121,9 +121,12 @@ std::optional<TextEncoding> LoadTextFileInPieces(const std::u16string& name,
     if (!os_name) return std::nullopt;
     FileDescriptor file(open(os_name->c_str(), O_RDONLY | O_CLOEXEC));
     if (file.fd < 0) return std::nullopt;
-    const std::optional<std::string> bytes = ReadWholeFile(file.fd);
-    if (!bytes) return std::nullopt;
-    return DecodeTextFileInPieces(*bytes, AnsiToUtf16, take);
+    struct stat st;
+    const std::size_t total = fstat(file.fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    const ReadFn read = [&file](char* into, std::size_t size) -> std::ptrdiff_t {
+        return ReadSome(file.fd, into, size);
+    };
+    return DecodeFileInPieces(read, total, AnsiToUtf16, take);
 }
 
 std::u16string TemporaryNameFor(const std::u16string& name) { return name + u".new"; }

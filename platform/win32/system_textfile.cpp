@@ -126,9 +126,15 @@ std::optional<TextEncoding> LoadTextFileInPieces(const std::u16string& name,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.Open()) return std::nullopt;
-    const std::optional<std::string> bytes = ReadWholeFile(file.h);
-    if (!bytes) return std::nullopt;
-    return DecodeTextFileInPieces(*bytes, AnsiToUtf16, take);
+    LARGE_INTEGER size;
+    const std::size_t total = GetFileSizeEx(file.h, &size) ? static_cast<std::size_t>(size.QuadPart) : 0;
+    const ReadFn read = [&file](char* into, std::size_t room) -> std::ptrdiff_t {
+        DWORD n = 0;
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(room, kChunk));
+        if (!ReadFile(file.h, into, want, &n, nullptr)) return -1;
+        return static_cast<std::ptrdiff_t>(n);
+    };
+    return DecodeFileInPieces(read, total, AnsiToUtf16, take);
 }
 
 std::u16string TemporaryNameFor(const std::u16string& name) { return name + u".new"; }
