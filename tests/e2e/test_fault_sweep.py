@@ -23,11 +23,10 @@ A stale new file of JWC_TEMP.TXT survives a run that does not write the
 exchange file (Cancel, a refused OK): it is never read, and the next
 writing run replaces it, so it is not removed at start-up.
 
-The points are the calls on the command's own files and folder (strace -P),
-every one of them; and, where the executable carries no sanitizer runtime
-(which stops at any failure of its own), every call of the process, the
-loader's and the standard error's included, sampled by default to every
-fourth. VARULO_FULL_SWEEP=1 tries every point and prints their number.
+The points are every call on the command's own files and folder (strace
+-P); and, where the executable carries no sanitizer runtime (which stops at
+any failure of its own), every call of the process, the loader's and the
+standard error's included. The number of points tried is printed.
 """
 
 import os
@@ -126,13 +125,12 @@ class FaultSweep(unittest.TestCase):
         reason = strace_usable()
         if reason:
             raise unittest.SkipTest(reason)
-        cls.full_sweep = os.environ.get("VARULO_FULL_SWEEP") == "1"
-        cls.points_tried = 0
+        cls.tried = {"failing calls": 0, "kills at a call": 0}
 
     @classmethod
     def tearDownClass(cls):
-        if cls.full_sweep:
-            print(f"\nfault sweep: {cls.points_tried} injection points tried", file=sys.stderr)
+        done = ", ".join(f"{n} {what}" for what, n in cls.tried.items())
+        print(f"\nfault sweep: {done} tried", file=sys.stderr)
 
     # ---- running under strace ---------------------------------------------------
 
@@ -174,8 +172,7 @@ class FaultSweep(unittest.TestCase):
                 continue
             for name, n in sorted(self.counts(scenario, own_files).items()):
                 for when in range(1, n + 1):
-                    if own_files or self.full_sweep or when % 4 == 1 or when == n:
-                        yield own_files, name, when
+                    yield own_files, name, when
 
     # ---- the outcomes -----------------------------------------------------------
 
@@ -225,7 +222,7 @@ class FaultSweep(unittest.TestCase):
                             result = self.traced_run(f, f"{name}:error={error}:when={when}", own)
                         exchange, settings = self.check_run(scenario, result)
                         seen.update(exchange)
-                        type(self).points_tried += 1
+                        self.tried["failing calls"] += 1
         # The sweep reached the failures it is about.
         self.assertTrue({"expected", "absent", "untouched"} <= seen, seen)
 
@@ -237,7 +234,7 @@ class FaultSweep(unittest.TestCase):
                     result = self.traced_run(f, f"{name}:signal=KILL:when={when}", own)
                     self.check_run(scenario, result, killed=True)
                     self.assert_next_run_recovers(f, scenario)
-                type(self).points_tried += 1
+                self.tried["kills at a call"] += 1
 
     def assert_next_run_recovers(self, folder, scenario):
         """The host writes its file afresh and starts the command again: a
