@@ -158,9 +158,11 @@ public:
     TLineBuffer& operator=(const TLineBuffer&) = delete;
 
     void Append(std::u16string_view line);
-    // Appends a line of ASCII without line breaks or NUL; false, and nothing
-    // appended, for any other line.
-    bool AppendAscii(std::string_view line);
+    // Room for a line of up to `size` bytes at the end of the buffer, and
+    // the line of the first n of them written there: for lines that are
+    // ASCII without line breaks or NUL by construction, written in place.
+    char* Room(size_t size);
+    void Commit(size_t n);
     void Clear();
     // Line i; the view lasts until the next Append or Clear.
     std::u16string_view operator[](int i) const;
@@ -186,6 +188,24 @@ private:
     mutable std::u16string wide_;
     mutable std::vector<size_t> wideEnds_;
     mutable size_t wideFrom_ = 0;  // the offset in bytes_ of the next line to widen
+};
+
+// The writer's memory of the reals it formatted last: a chain of lines
+// writes each vertex twice, as the end of one line and the start of the
+// next, and the second time takes the text from here.
+class TRealTexts {
+public:
+    // FloatToChars(v, out), out holding at least 32 bytes.
+    int Format(double v, char* out);
+
+private:
+    struct TEntry {
+        uint64_t bits = 0;
+        int len = 0;  // 0 while empty
+        char text[32] = {};
+    };
+    TEntry entries_[4];
+    int next_ = 0;
 };
 
 class TTokenizer;
@@ -448,6 +468,7 @@ public:
     int32_t ColToRGB(int32_t col) const;
 
 private:
+    TRealTexts w_RealTexts;
     // reader
     void ReadTempLine(std::u16string_view line);
     // The same with the tokenizer that serves the whole file.
@@ -478,8 +499,9 @@ private:
     // the formatting of command lines (writer.cpp): a keyword, then the
     // values each after one blank. A line with a real that is not finite is
     // not sent at all; the result tells whether it was sent.
-    // A formatted line of ASCII into the buffer, as SendMem would send it.
-    void SendCommand(std::string_view line);
+    // The formatted line of `length` bytes written in the buffer's room: a
+    // keyword of the writer's own and numbers, ASCII of one line.
+    void SendCommand(size_t length);
     bool SendReals(std::string_view key, std::initializer_list<double> reals);
     bool SendReals(std::string_view key, std::initializer_list<double> reals, int32_t last);
     // ... then a blank, a double quote and the text to the end of the line.

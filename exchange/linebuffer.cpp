@@ -59,21 +59,21 @@ void TLineBuffer::Append(std::u16string_view line) {
     if (count_ % 1000 == 1) length_ = count_ + 999;
 }
 
-bool TLineBuffer::AppendAscii(std::string_view line) {
-    unsigned odd = 0;
-    for (char c : line) {
-        const auto u = static_cast<unsigned char>(c);
-        odd |= unsigned(u >= 0x80) | unsigned(u == '\r') | unsigned(u == '\n') | unsigned(u == 0);
-    }
-    if (odd) return false;
-    Reserve(line.size() + 2);
-    std::memcpy(bytes_ + size_, line.data(), line.size());
-    size_ += line.size();
-    bytes_[size_++] = '\r';
-    bytes_[size_++] = '\n';
+namespace {
+
+}  // namespace
+
+char* TLineBuffer::Room(size_t size) {
+    Reserve(size + 2);
+    return bytes_ + size_;
+}
+
+void TLineBuffer::Commit(size_t n) {
+    bytes_[size_ + n] = '\r';
+    bytes_[size_ + n + 1] = '\n';
+    size_ += n + 2;
     ++count_;
     if (count_ % 1000 == 1) length_ = count_ + 999;
-    return true;
 }
 
 void TLineBuffer::Clear() {

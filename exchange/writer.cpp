@@ -1,7 +1,10 @@
 // The writer's buffer and file, and the formatting of command lines.
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <optional>
 
 #include "common/MyFunc.h"
@@ -28,7 +31,12 @@ bool MayHoldLineBreak(std::u16string_view s) {
 // in place.
 class TCmdLine {
 public:
-    explicit TCmdLine(std::string_view key) { Put(key); }
+    // Room for a keyword, nine values and FloatToChars' 32 bytes after them.
+    static constexpr size_t kRoom = 384;
+
+    TCmdLine(std::string_view key, TRealTexts& texts, char* room) : buf_(room), texts_(texts) {
+        Put(key);
+    }
 
     void Put(std::string_view s) {
         for (char c : s) buf_[n_++] = c;
@@ -40,7 +48,7 @@ public:
     }
     bool Real(double v) {
         if (!std::isfinite(v)) return false;
-        n_ += FloatToChars(v, buf_ + n_);
+        n_ += texts_.Format(v, buf_ + n_);
         return true;
     }
     void Int(int32_t v) { n_ += IntToChars(v, buf_ + n_); }
@@ -61,9 +69,9 @@ public:
     std::string_view View() const { return {buf_, static_cast<size_t>(n_)}; }
 
 private:
-    // Room for the keyword, nine values and FloatToChars' 32 bytes after them.
-    char buf_[384];
+    char* buf_;
     int n_ = 0;
+    TRealTexts& texts_;
 };
 
 // Encodes in chunks of whole lines, so that neither the whole file nor each
@@ -71,6 +79,22 @@ private:
 constexpr size_t kChunk = 1 << 15;
 
 }  // namespace
+
+int TRealTexts::Format(double v, char* out) {
+    const auto bits = std::bit_cast<uint64_t>(v);
+    for (const TEntry& e : entries_) {
+        if (e.len > 0 && e.bits == bits) {
+            std::memcpy(out, e.text, sizeof e.text);
+            return e.len;
+        }
+    }
+    TEntry& e = entries_[next_];
+    next_ = (next_ + 1) % static_cast<int>(std::size(entries_));
+    e.bits = bits;
+    e.len = FloatToChars(v, e.text);
+    std::memcpy(out, e.text, sizeof e.text);
+    return e.len;
+}
 
 // ---- buffer ---------------------------------------------------------------------
 
@@ -106,10 +130,8 @@ void TJGdata::SendMem(std::u16string_view s) {
     t_MemN = t_Mem.Count();
 }
 
-// The formatted commands, a keyword and numbers, are ASCII of one line and
-// go to the buffer as bytes; anything else would take SendMem's way.
-void TJGdata::SendCommand(std::string_view line) {
-    if (!t_Mem.AppendAscii(line)) SendMem(std::u16string(line.begin(), line.end()));
+void TJGdata::SendCommand(size_t length) {
+    t_Mem.Commit(length);
     t_MemN = t_Mem.Count();
 }
 
@@ -186,25 +208,26 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
 // ---- formatting -----------------------------------------------------------------
 
 bool TJGdata::SendReals(std::string_view key, std::initializer_list<double> reals) {
-    TCmdLine line(key);
+    TCmdLine line(key, w_RealTexts, t_Mem.Room(TCmdLine::kRoom));
     if (!line.Reals(reals)) return false;
-    SendCommand(line.View());
+    SendCommand(line.View().size());
     return true;
 }
 
 bool TJGdata::SendReals(std::string_view key, std::initializer_list<double> reals,
                         int32_t last) {
-    TCmdLine line(key);
+    TCmdLine line(key, w_RealTexts, t_Mem.Room(TCmdLine::kRoom));
     if (!line.Reals(reals)) return false;
     line.Blank();
     line.Int(last);
-    SendCommand(line.View());
+    SendCommand(line.View().size());
     return true;
 }
 
 bool TJGdata::SendQuoted(std::string_view key, std::initializer_list<double> reals,
                          std::u16string_view text) {
-    TCmdLine head(key);
+    char room[TCmdLine::kRoom];
+    TCmdLine head(key, w_RealTexts, room);
     if (!head.Reals(reals)) return false;
     const std::string_view ascii = head.View();
     std::u16string line(ascii.begin(), ascii.end());
@@ -214,15 +237,15 @@ bool TJGdata::SendQuoted(std::string_view key, std::initializer_list<double> rea
 }
 
 void TJGdata::SendGlued(std::string_view key, int32_t v) {
-    TCmdLine line(key);
+    TCmdLine line(key, w_RealTexts, t_Mem.Room(TCmdLine::kRoom));
     line.Int(v);
-    SendCommand(line.View());
+    SendCommand(line.View().size());
 }
 
 void TJGdata::SendGluedHex(std::string_view key, int32_t v) {
-    TCmdLine line(key);
+    TCmdLine line(key, w_RealTexts, t_Mem.Room(TCmdLine::kRoom));
     line.Hex(v);
-    SendCommand(line.View());
+    SendCommand(line.View().size());
 }
 
 void TJGdata::SendGluedText(std::string_view key, std::u16string_view text) {
