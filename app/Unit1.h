@@ -121,7 +121,8 @@ private:
     void OffsetCircles(bool& abort);
     void OffsetArcs(bool& abort);
     void ShowStatus(std::u16string_view text);
-    void ShowProgress(std::u16string_view head, int32_t i, int32_t n);
+    static std::u16string ProgressTail(int32_t n);
+    void ShowProgress(std::u16string_view head, int32_t i, std::u16string_view tail);
 
     std::u16string status_;  // reused for every progress text
 };

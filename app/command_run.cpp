@@ -46,8 +46,9 @@ void TForm1::SendAttributes() {
 
 void TForm1::OffsetCircles(bool& abort) {
     const int32_t n = JG->EntCircN;
+    const std::u16string tail = ProgressTail(n);
     for (int32_t i = 1; i <= n; ++i) {
-        ShowProgress(u"円データ処理中です(", i, n);
+        ShowProgress(u"円データ処理中です(", i, tail);
         if (EscPressed()) {
             abort = true;
             return;
@@ -58,8 +59,9 @@ void TForm1::OffsetCircles(bool& abort) {
 
 void TForm1::OffsetArcs(bool& abort) {
     const int32_t n = JG->EntArcN;
+    const std::u16string tail = ProgressTail(n);
     for (int32_t j = 1; j <= n; ++j) {
-        ShowProgress(u"円弧楕円データ処理中です(", j, n);
+        ShowProgress(u"円弧楕円データ処理中です(", j, tail);
         if (EscPressed() || abort) {
             abort = true;
             return;
@@ -74,17 +76,22 @@ void TForm1::ShowStatus(std::u16string_view text) {
     LabelM.RepaintNow();
 }
 
-// "head" i "/" n ")", built in place: this runs once per record, so the
-// tail is formatted as bytes and widened in one step.
-void TForm1::ShowProgress(std::u16string_view head, int32_t i, int32_t n) {
-    char tail[40];
-    int len = IntToChars(i, tail);
-    tail[len++] = '/';
-    len += IntToChars(n, tail + len);
-    tail[len++] = ')';
+// "/" n ")", the same for every record of a loop.
+std::u16string TForm1::ProgressTail(int32_t n) {
+    std::u16string tail(1, u'/');
+    tail.append(IntToStrN(n));
+    tail.push_back(u')');
+    return tail;
+}
+
+// "head" i tail, built in place: this runs once per record.
+void TForm1::ShowProgress(std::u16string_view head, int32_t i, std::u16string_view tail) {
+    char digits[16];
+    const int len = IntToChars(i, digits);
     status_.assign(head);
     status_.resize(head.size() + static_cast<size_t>(len));
-    for (int k = 0; k < len; ++k) status_[head.size() + static_cast<size_t>(k)] = static_cast<char16_t>(tail[k]);
+    for (int k = 0; k < len; ++k) status_[head.size() + static_cast<size_t>(k)] = static_cast<char16_t>(digits[k]);
+    status_.append(tail);
     LabelM.SetText(status_);
     LabelM.RepaintNow();
 }
