@@ -2,23 +2,16 @@
 // lines are views into the text.
 #include "common/MyFunc.h"
 
+#include "common/wordscan.h"
+
 namespace {
 
-constexpr size_t kBlock = 16;
-
 // Where the next unit at or below CR (CR, LF, NUL, or another control
-// character) stands, from i on. Whole blocks without one are passed by a
-// test without branches, which the compiler vectorises; lines are long
-// runs of printable text.
+// character) stands, from i on; lines are long runs of printable text.
 size_t NextLow(std::u16string_view text, size_t i) {
-    while (i + kBlock <= text.size()) {
-        unsigned low = 0;
-        for (size_t k = 0; k < kBlock; ++k) low |= unsigned(text[i + k] <= u'\r');
-        if (low) break;
-        i += kBlock;
-    }
-    while (i < text.size() && text[i] > u'\r') ++i;
-    return i;
+    return wordscan::Next(
+        text, i, [](uint64_t w) { return wordscan::AnyBelow(w, u'\r' + 1); },
+        [](char16_t c) { return c <= u'\r'; });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "exchange/tokenizer.h"
 
 #include "common/MyFunc.h"
+#include "common/wordscan.h"
 
 namespace {
 
@@ -22,6 +23,18 @@ bool NarrowCopy(std::u16string_view field, char* buf, size_t size) {
 
 constexpr size_t kNarrowSize = 64;
 
+// A blank, tab, double quote or equals sign (or another unit below the
+// quote), from k on; digits and letters, most of a line, are passed four
+// at a time.
+bool Special(char16_t c) { return c <= u'"' || c == u'='; }
+
+size_t NextSpecial(std::u16string_view line, size_t k) {
+    return wordscan::Next(
+        line, k,
+        [](uint64_t w) { return wordscan::AnyBelow(w, u'"' + 1) | wordscan::AnyEqual(w, u'='); },
+        Special);
+}
+
 }  // namespace
 
 // A field ends at a blank or tab; a run of them separates once. The first
@@ -29,9 +42,8 @@ constexpr size_t kNarrowSize = 64;
 void TTokenizer::Split(std::u16string_view line) {
     fields_.clear();
     size_t start = 0;  // of the open field
-    for (size_t k = 0; k < line.size(); ++k) {
+    for (size_t k = 0; (k = NextSpecial(line, k)) < line.size(); ++k) {
         const char16_t c = line[k];
-        if (c > u'"' && c != u'=') continue;  // digits, letters, most of a line
         if (c == u'=') {
             fields_.push_back(line.substr(start));
             return;

@@ -1,0 +1,50 @@
+// The tokenizer passes runs of ordinary units four at a time; on any line it
+// must find the fields that a walk unit by unit finds.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "exchange/tokenizer.h"
+
+namespace {
+
+// The splitting rules unit by unit: blanks and tabs separate in the plain
+// part, a double quote (dropped) or an equals sign (kept) gives the rest of
+// the line to the open field, blanks at the end open an empty last field.
+std::vector<std::u16string> Reference(const std::u16string& line) {
+    std::vector<std::u16string> fields(1);
+    for (size_t k = 0; k < line.size(); ++k) {
+        const char16_t c = line[k];
+        if (c == u'"' || c == u'=') {
+            if (c == u'=') fields.back() += c;
+            fields.back() += line.substr(k + 1);
+            return fields;
+        }
+        if (c == u' ' || c == u'\t') {
+            if (!fields.back().empty()) fields.emplace_back();
+            continue;
+        }
+        fields.back() += c;
+    }
+    return fields;
+}
+
+TEST(TokenizerScan, FindsTheFieldsOfAWalkUnitByUnit) {
+    std::mt19937_64 rng(5);
+    // Ordinary units mostly, the special ones now and then, and units just
+    // around them (! and # beside the quote, < and > beside =, controls).
+    const std::u16string units = u"ci0123.-eEaあ円 \t\"=!#<>\x01\x1f";
+    TTokenizer t;
+    for (int i = 0; i < 30000; ++i) {
+        std::u16string line(rng() % 60, u' ');
+        for (char16_t& c : line) c = units[rng() % (rng() % 3 == 0 ? units.size() : 12)];
+        t.Split(line);
+        std::vector<std::u16string> got;
+        for (int f = 0; f < t.N(); ++f) got.emplace_back(t.F(f));
+        ASSERT_EQ(got, Reference(line)) << "line " << i << " of " << line.size() << " units";
+    }
+}
+
+}  // namespace
