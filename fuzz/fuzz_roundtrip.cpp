@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "exchange/JwwGaibu.h"
 #include "exchange_checks.h"
@@ -140,7 +141,7 @@ unsigned Uses(std::string_view line) {
 // entity after them.
 std::string Drawn(std::string_view out) {
     std::string drawn;
-    std::string state[kSlots];
+    std::vector<std::string> state(kSlots);
     // The fill colour before any "lc10" with a value, as the reader starts;
     // the writer counts on it (a colour command clears the fill's flag).
     state[kFill] = " 0";
