@@ -17,8 +17,8 @@ The cases, each run in turn with its peer, ROUNDS times:
            of the same arcs as polylines (geos_offset.py, the offset calls
            alone).
   growth   varulo-batch on 250,000 and 500,000 circles and on the arcs with
-           2500 and 5000 divisions: the slope of log time and log peak memory
-           against log size.
+           2500 and 5000 divisions, in the same rounds: the slope of log time
+           and log peak memory against log size, the median of the rounds'.
 
 Every figure is a median over the rounds; a ratio is the median of the
 ratios of the same round, since the machine is shared and its speed drifts.
@@ -255,12 +255,15 @@ class Bench:
 
     # the cases
 
-    def circles(self, n, peers):
+    def circles(self, n, peers, growth=()):
+        """The main case and, in every round, varulo-batch on the smaller
+        sizes of `growth` too, so that each round gives a slope of its own."""
         drawing = self.circles_file(n)
         case = f"circles-{n}"
         batch = Folder(self.work, self.exe("varulo-batch"))
         result = {"input": os.path.getsize(drawing), "varulo": [], "mawk": [], "cat": [],
-                  "window": []}
+                  "window": [], "growth": {m: [] for m in growth}}
+        smaller = {m: (self.circles_file(m), f"circles-{m}") for m in growth}
         window = None
         if peers and not self.args.smoke:
             missing = window_missing(self.bin)
@@ -279,14 +282,19 @@ class Bench:
                     if window:
                         steps.append(lambda: result["window"].append(self.varulo(
                             result["window_folder"], drawing, case, runner=window.run)))
+                for m, (small, small_case) in smaller.items():
+                    steps.append(lambda m=m, small=small, small_case=small_case:
+                                 result["growth"][m].append(self.varulo(batch, small, small_case)))
                 for step in (steps if r % 2 == 0 else reversed(steps)):
                     step()
             if peers and not self.args.smoke:
+                self.varulo(batch, drawing, case)  # the main size's output, once more
                 self.compare_with_mawk(batch.output, drawing, peer_out)
         finally:
             if window:
                 window.close()
         result["output"] = result["varulo"][-1].output_size
+        result["growth"][n] = result["varulo"]
         return result
 
     def mawk(self, drawing, out):
@@ -316,11 +324,14 @@ class Bench:
             lines = theirs.count(b"\n")
             self.notes.append(f"circles: Varulo's {lines} circle lines are byte-identical to mawk's")
 
-    def arcs(self, n, divisions, peers):
+    def arcs(self, n, divisions, peers, growth=()):
+        """The main case and, in every round, the smaller division counts of
+        `growth` too."""
         drawing = self.arcs_file(n)
         case = f"arcs-{n}x{divisions}"
         batch = Folder(self.work, self.exe("varulo-batch"))
-        result = {"input": os.path.getsize(drawing), "varulo": [], "geos": []}
+        result = {"input": os.path.getsize(drawing), "varulo": [], "geos": [],
+                  "growth": {d: [] for d in growth}}
         geos = None
         if peers and not self.args.smoke:
             missing = geos_missing()
@@ -335,13 +346,18 @@ class Bench:
                     self.varulo(batch, drawing, case, divisions))]
                 if geos:
                     steps.append(lambda: result["geos"].append(geos.run()))
+                for d in growth:
+                    steps.append(lambda d=d: result["growth"][d].append(
+                        self.varulo(batch, drawing, f"arcs-{n}x{d}", d)))
                 for step in (steps if r % 2 == 0 else reversed(steps)):
                     step()
         finally:
             if geos:
                 geos.close()
         result["output"] = result["varulo"][-1].output_size
-        os.remove(batch.output)  # 700 MB
+        result["growth"][divisions] = result["varulo"]
+        if os.path.exists(batch.output):
+            os.remove(batch.output)  # 700 MB
         return result
 
 
@@ -371,7 +387,7 @@ def verdict(ok):
     return "met" if ok else "MISSED"
 
 
-def table(bench, circles, arcs, circle_growth, division_growth):
+def table(bench, circles, arcs):
     rows = []
     v = [r.seconds for r in circles["varulo"]]
     if circles["mawk"]:
@@ -402,11 +418,14 @@ def table(bench, circles, arcs, circle_growth, division_growth):
         rows.append((f"{name}: peak memory / larger file", mb(peak),
                      f"in {mb(result['input'])}, out {mb(result['output'])}", f"{q:.2f}", "≤ 4",
                      verdict(q <= 4)))
-    for name, growth in (("records (circles)", circle_growth),
-                         ("division count (arcs)", division_growth)):
+    for name, growth in (("records (circles)", circles["growth"]),
+                         ("division count (arcs)", arcs["growth"])):
         sizes = sorted(growth)
-        t = slope(sizes, [median([r.seconds for r in growth[s]]) for s in sizes])
-        p = slope(sizes, [median([r.peak for r in growth[s]]) for s in sizes])
+        rounds = range(min(len(growth[s]) for s in sizes))
+        # One slope per round, whose runs lie close together in time, then
+        # their median: the machine's speed drifts between rounds.
+        t = median([slope(sizes, [growth[s][r].seconds for s in sizes]) for r in rounds])
+        p = median([slope(sizes, [growth[s][r].peak for s in sizes]) for r in rounds])
         detail = ", ".join(f"{s}: {median([r.seconds for r in growth[s]]):.3f} s "
                            f"{mb(median([r.peak for r in growth[s]]))}" for s in sizes)
         rows.append((f"growth in the {name}", f"time slope {t:.2f}", detail,
@@ -435,14 +454,8 @@ def main():
     try:
         peers = True
         started = time.perf_counter()
-        circles = bench.circles(sizes["circles"], peers)
-        arcs = bench.arcs(sizes["arcs"], sizes["divisions"], peers)
-        circle_growth = {sizes["circles"]: circles["varulo"]}
-        for n in sizes["circle_growth"]:
-            circle_growth[n] = bench.circles(n, False)["varulo"]
-        division_growth = {sizes["divisions"]: arcs["varulo"]}
-        for d in sizes["division_growth"]:
-            division_growth[d] = bench.arcs(sizes["arcs"], d, False)["varulo"]
+        circles = bench.circles(sizes["circles"], peers, sizes["circle_growth"])
+        arcs = bench.arcs(sizes["arcs"], sizes["divisions"], peers, sizes["division_growth"])
     finally:
         if own_work:
             shutil.rmtree(args.work, ignore_errors=True)
@@ -457,7 +470,7 @@ def main():
         print(f"recorded {len(bench.hashes)} hashes in {REFERENCE}")
     out = []
     if not args.smoke:
-        out.append(table(bench, circles, arcs, circle_growth, division_growth))
+        out.append(table(bench, circles, arcs))
     out += ["", f"outputs: {sum(len(h) for h in bench.hashes.values())} distinct of "
             f"{len(bench.hashes)} cases against bench/reference.json: "
             + ("ALL MATCH" if not bench.mismatches and not args.record else
