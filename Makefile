@@ -29,5 +29,10 @@ test-mingw: deps
 run: build
 	@bash scripts/run-demo.sh
 
+# Varulo side by side with mawk, GEOS's offset curve, cat and its own window:
+# the table of docs/PERFORMANCE.md, in about three minutes.
+bench: build
+	python3 bench/run.py --bin build/release
+
 clean:
 	rm -rf build

@@ -12,6 +12,8 @@ packages=(
   strace locales
   clang-14 libclang-rt-14-dev
   chromium
+  # make bench: the tools Varulo is measured against
+  mawk time python3-shapely
 )
 
 missing=()
