@@ -3,6 +3,7 @@
 // million lines.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,6 +41,21 @@ void BM_FloatToChars(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FloatToChars);
+
+// What FloatToChars did for every value before its integer path, and still
+// does outside the usual magnitudes: the general formatter with a precision.
+void BM_ToCharsGeneral15(benchmark::State& state) {
+    std::vector<double> values = Coordinates();
+    char buf[32];
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            std::to_chars(buf, buf + sizeof buf, values[i++ & 4095], std::chars_format::general, 15));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ToCharsGeneral15);
 
 void BM_FloatToStrN(benchmark::State& state) {
     std::vector<double> values = Coordinates();
