@@ -275,13 +275,14 @@ class Bench:
         peer_out = os.path.join(self.work, "peer.txt")
         try:
             for r in range(self.args.rounds if not self.args.smoke else 1):
+                # Each peer runs next to varulo-batch, whichever way round.
                 steps = [lambda: result["varulo"].append(self.varulo(batch, drawing, case))]
                 if peers and not self.args.smoke:
+                    if window:
+                        steps.insert(0, lambda: result["window"].append(self.varulo(
+                            result["window_folder"], drawing, case, runner=window.run)))
                     steps.append(lambda: result["mawk"].append(self.mawk(drawing, peer_out)))
                     steps.append(lambda: result["cat"].append(self.cat(drawing, peer_out)))
-                    if window:
-                        steps.append(lambda: result["window"].append(self.varulo(
-                            result["window_folder"], drawing, case, runner=window.run)))
                 for m, (small, small_case) in smaller.items():
                     steps.append(lambda m=m, small=small, small_case=small_case:
                                  result["growth"][m].append(self.varulo(batch, small, small_case)))
@@ -439,7 +440,7 @@ def table(bench, circles, arcs):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--bin", default=os.path.join(SOURCE, "build", "release"))
-    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--work")
     parser.add_argument("--smoke", action="store_true")
     parser.add_argument("--record", action="store_true")
