@@ -1,4 +1,4 @@
-// Read, replay, read the output, replay again: both outputs draw the same
+// Read, replay, read the output, replay again (twice): the outputs draw the same
 // entities in the same order, each with the same layer group, layer, colour
 // (and fill colour, for a solid), line type, width, base point, point colour
 // and attribute bits in force.
@@ -193,9 +193,15 @@ std::string ReplayBytes(const std::u16string& file, std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::u16string file = fuzz::ScratchFile("JWC_TEMP.TXT");
+    // The first replay writes every number to 15 digits, so two points that
+    // differ beyond the 15th digit can coincide when read back and the entity
+    // is then dropped as degenerate. From the first output on, the numbers
+    // read are the numbers written: a replay of what a replay wrote must draw
+    // the same again.
     const std::string first = ReplayBytes(file, fuzz::AsBytes(data, size));
     const std::string second = ReplayBytes(file, first);
-    if (Drawn(second) != Drawn(first))
-        fuzz::Finding("the replay of the replay draws otherwise", second);
+    const std::string third = ReplayBytes(file, second);
+    if (Drawn(third) != Drawn(second))
+        fuzz::Finding("the replay of the replay draws otherwise", third);
     return 0;
 }
