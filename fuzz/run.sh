@@ -4,7 +4,8 @@
 # SECONDS per harness (default 60), WORKERS parallel processes (default: the
 # cores less one), the harnesses by name (default all: reader roundtrip
 # numbers settings). The corpus each run grows is kept in build/fuzz/corpus/;
-# a finding is written to build/fuzz/findings/<harness>/ and ends the script
+# after each run it is reduced to the inputs that add coverage. A finding is
+# written to build/fuzz/findings/<harness>/ and ends the script
 # with status 1. Prints the executions of each run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,6 +48,15 @@ for h in "${harnesses[@]}"; do
       -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=8192 -reload=10 \
       -dict="$root/fuzz/exchange.dict" -artifact_prefix="$findings/" \
       "$corpus" "${seeds[@]}" >/dev/null 2>&1) || true
+  # Parallel workers each keep what is new to them; one pass keeps the
+  # smallest set of inputs that covers as much, so the next run loads less.
+  rm -rf "$corpus.merged" && mkdir -p "$corpus.merged"
+  if (cd "$logs" && "$root/$build/bin/fuzz_$h" -merge=1 -timeout=20 -rss_limit_mb=2048 \
+        -max_len=8192 "$corpus.merged" "$corpus" >merge.log 2>&1); then
+    rm -rf "$corpus" && mv "$corpus.merged" "$corpus"
+  else
+    rm -rf "$corpus.merged"
+  fi
   execs=0
   for log in "$logs"/fuzz-*.log; do
     n=$(grep -Eo "^#[0-9]+" "$log" | tail -1 | tr -d "#" || true)

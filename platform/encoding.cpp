@@ -268,6 +268,10 @@ double Share(std::size_t done, std::size_t total) {
 std::optional<TextEncoding> DecodeFileInPieces(const ReadFn& read, std::size_t total,
                                                AnsiDecoder ansi, const TextPieceFn& take,
                                                std::size_t size) {
+    // A file known to be smaller than a piece gets a buffer of its own size
+    // (one more byte to see the end): clearing a whole block would cost more
+    // than reading a small file.
+    if (total > 0) size = std::min(size, total + 1);
     // An even size keeps the pieces of UTF-16 on unit boundaries.
     size += size % 2;
     TBlockReader in(read, size);

@@ -40,10 +40,12 @@ LoadedText DecodeTextFile(std::string_view bytes, AnsiDecoder ansi);
 using ReadFn = std::function<std::ptrdiff_t(char* into, std::size_t size)>;
 
 // LoadTextFileInPieces once the file is open, `total` its size in bytes (0
-// when not known): each piece holds at least `size` bytes and ends just
-// after the next line feed of the encoding, or at the end. A line feed is
-// never part of a longer sequence in any of the encodings, so each piece
-// decodes alone to the units it has in the whole text.
+// when not known): each piece holds at least `size` bytes, or `total` and
+// one when that is less (a file that grows while it is read comes in more
+// pieces), and ends just after the next line feed of the encoding, or at
+// the end. A line feed is never part of a longer sequence in any of the
+// encodings, so each piece decodes alone to the units it has in the whole
+// text.
 std::optional<TextEncoding> DecodeFileInPieces(const ReadFn& read, std::size_t total,
                                                AnsiDecoder ansi, const TextPieceFn& take,
                                                std::size_t size = 1 << 20);

@@ -67,7 +67,7 @@ TEST(TextPieces, PiecesMakeTheWholeText) {
         const int kind = i % 4;
         const std::string bytes = RandomFile(rng, kind);
         const platform::LoadedText whole = platform::DecodeTextFile(bytes, platform::AnsiToUtf16);
-        for (size_t size : {1, 2, 3, 7, 64}) {
+        for (size_t size : {1, 2, 3, 7, 64, 1 << 20}) {
             std::vector<std::u16string> pieces;
             double reached = 0;
             const auto encoding = platform::DecodeTextFileInPieces(
@@ -126,6 +126,29 @@ TEST(TextPieces, AFailedReadEndsWithNothing) {
         4);
     EXPECT_FALSE(encoding);
     EXPECT_EQ(joined, u"ci 0 0 1\nci 0 0 2\n");
+}
+
+// A file that has grown since its size was taken is read to its end.
+TEST(TextPieces, AFileLongerThanItsSizeIsReadWhole) {
+    std::string_view file = "ci 0 0 1\nci 0 0 2\nci 0 0 3\nci 0 0 4";
+    const platform::ReadFn read = [&](char* into, std::size_t size) -> std::ptrdiff_t {
+        const std::size_t n = std::min(size, file.size());
+        file.copy(into, n);
+        file.remove_prefix(n);
+        return static_cast<std::ptrdiff_t>(n);
+    };
+    std::u16string joined;
+    int pieces = 0;
+    const auto encoding = platform::DecodeFileInPieces(
+        read, 5, platform::AnsiToUtf16,
+        [&](const platform::TextPiece& piece) {
+            joined += piece.text;
+            ++pieces;
+            return true;
+        });
+    EXPECT_EQ(encoding, platform::TextEncoding::Ansi);
+    EXPECT_EQ(joined, u"ci 0 0 1\nci 0 0 2\nci 0 0 3\nci 0 0 4");
+    EXPECT_GT(pieces, 1);
 }
 
 TEST(TextPieces, FromAFile) {
