@@ -209,7 +209,10 @@ class FaultSweep(unittest.TestCase):
         refused = Scenario(fixture("zero_distance", "JWC_TEMP.TXT"),
                            fixture("zero_distance", "settings.dat"))
         self.assertEqual(refused.full.status, 1)
-        return {"ok": chains, "refused": refused}
+        # Read in more than one block: a read can fail midway through the file.
+        large = Scenario(circles(40000), fixture("chains", "settings.dat"))
+        self.assertEqual(large.full.status, 0)
+        return {"ok": chains, "refused": refused, "read in blocks": large}
 
     def test_every_failing_call_leaves_whole_files(self):
         seen = set()
