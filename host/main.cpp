@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/commands.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ int Usage() {
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
+    // Replays go to standard output byte for byte, CR LF included.
+    platform::UseBinaryStandardOutput();
     for (const Command& c : kCommands)
         if (std::strcmp(argv[1], c.name) == 0) return c.run(HostArgs(argv + 2, argv + argc));
     return Usage();

@@ -80,6 +80,10 @@ void AppendUtf8(std::u16string_view text, std::string& out);
 std::string Utf16ToUtf8(std::u16string_view text);
 std::u16string Utf8ToUtf16(std::string_view bytes);
 
+// Makes standard output carry the bytes as they are written (Windows would
+// otherwise write CR LF for each LF).
+void UseBinaryStandardOutput();
+
 // True while the Escape key is held down (asynchronous key state). Defined by
 // the window backend of the executable.
 bool EscapeKeyDown();

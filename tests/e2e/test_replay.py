@@ -93,9 +93,6 @@ class Replay(unittest.TestCase):
                 self.assertEqual(out.count(b"\n"), out.count(b"\r\n"))
                 self.assertEqual(out.count(b"\r"), out.count(b"\r\n"))
 
-    @unittest.skipIf(varulo.exe_suffix() == ".exe",
-                     "the Windows build's standard output is in text mode (CR LF would become "
-                     "CR CR LF) until the platform layer offers a binary standard output")
     def test_standard_output_carries_the_same_bytes(self):
         self.write("all_kinds.txt", fixture("replay", "all_kinds.txt"))
         proc = self.host("replay", "all_kinds.txt", "--polylines")

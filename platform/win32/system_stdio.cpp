@@ -1,0 +1,15 @@
+// Standard streams: the C runtime opens them in text mode.
+#include <fcntl.h>
+#include <io.h>
+#include <cstdio>
+
+#include "platform/system.h"
+
+namespace platform {
+
+void UseBinaryStandardOutput() {
+    std::fflush(stdout);
+    _setmode(_fileno(stdout), _O_BINARY);
+}
+
+}  // namespace platform
