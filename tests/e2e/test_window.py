@@ -10,48 +10,17 @@ window was not built (no static FLTK, or the Windows build).
 """
 
 import os
-import re
 import sys
-import threading
-import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import varulo  # noqa: E402
 import xvfb  # noqa: E402
+from dialog import (CANCEL_BUTTON, CHECKBOX, DIVISIONS, HEIGHT, LABEL3, OK_BUTTON,  # noqa: E402
+                    OVER_BUTTONS, OVER_DISTANCES, STORED, WIDTH, CommandWindow, batch, edit,
+                    options_clicks, radio, sample, unless_flat)
 
 NAME = "^Varulo - "  # the caption; xdotool matches names as regular expressions
-WIDTH, HEIGHT = 306, 392
-
-# Points of the client area, from the window's fixed layout.
-OK_BUTTON = (46, 372)
-CANCEL_BUTTON = (165, 372)
-OVER_DISTANCES = (150, 10)  # on Label2, inside Panel1
-OVER_BUTTONS = (270, 372)   # inside Panel2, beside the buttons
-CHECKBOX = {1: (16, 296), 2: (176, 296), 3: (16, 320)}
-DIVISIONS = (248, 319)
-LABEL3 = (0, 20, 306, 16)
-
-
-def slot(k):
-    column, row = divmod(k - 1, 10)
-    return 8 + 160 * column, 40 + 24 * row
-
-
-def radio(k):
-    x, y = slot(k)
-    return x + 8, y + 8
-
-
-def edit(k):
-    x, y = slot(k)
-    return x + 80, y + 10
-
-
-def sample(name):
-    with open(os.path.join(varulo.source_dir(), "samples", name), "rb") as f:
-        return f.read()
-
 
 X = None
 
@@ -73,72 +42,14 @@ def tearDownModule():
         X.close()
 
 
-class Window:
-    """One run of varulo in a folder of its own, its window found and its
-    standard error collected line by line."""
+class Window(CommandWindow):
+    """One run of varulo, its window found."""
 
     def __init__(self, exchange, settings):
-        self.folder = varulo.Folder("varulo", exchange=exchange, settings=settings)
-        self.proc = self.folder.start(env=X.env())
-        self.lines = []
-        self.changed = threading.Condition()
-        self.reader = threading.Thread(target=self._read, daemon=True)
-        self.reader.start()
-        try:
-            self.id = X.wait_for_windows(NAME, alive=self.proc)[0]
-        except BaseException:
-            self.close()
-            raise
+        super().__init__("varulo", exchange, settings, X.env())
 
-    def _read(self):
-        for raw in self.proc.stderr:
-            with self.changed:
-                self.lines.append(raw.decode("utf-8", errors="replace").rstrip("\r\n"))
-                self.changed.notify_all()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
-    def close(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-        self.proc.wait()
-        self.reader.join(timeout=10)
-        self.proc.stdout.close()
-        self.proc.stderr.close()
-        self.folder.cleanup()
-
-    def wait_line(self, pattern, timeout=60):
-        """The first line of standard error that matches."""
-        deadline = time.monotonic() + timeout
-        with self.changed:
-            while True:
-                for line in self.lines:
-                    m = re.search(pattern, line)
-                    if m:
-                        return m
-                left = deadline - time.monotonic()
-                if left <= 0 or self.proc.poll() is not None and not self.reader.is_alive():
-                    raise AssertionError(f"no line matching {pattern!r} in {self.lines[-5:]}")
-                self.changed.wait(min(left, 0.5))
-
-    def end(self, timeout=20):
-        """Waits for the command to end; its exit status."""
-        status = self.proc.wait(timeout=timeout)
-        self.reader.join(timeout=10)
-        return status
-
-    def file(self, name):
-        return self.folder.read(name)
-
-    def exchange(self):
-        return self.file(varulo.EXCHANGE)
-
-    def settings(self):
-        return self.file("varulo.dat")
+    def find(self):
+        self.id = X.wait_for_windows(NAME, alive=self.proc)[0]
 
     # The user's moves, in client-area points.
     def click(self, point):
@@ -155,26 +66,8 @@ class Window:
     def drawn(self, area):
         """The pixels of an area once something has been drawn there."""
         x, y, w, h = area
-        return xvfb.wait_until(lambda: _unless_flat(X.pixels(self.id, x, y, w, h)), 30,
+        return xvfb.wait_until(lambda: unless_flat(X.pixels(self.id, x, y, w, h)), 30,
                                f"something drawn at {area}")
-
-
-def _unless_flat(pixels):
-    return pixels if len(set(pixels[i:i + 3] for i in range(0, len(pixels), 3))) > 1 else None
-
-
-def batch(exchange, settings):
-    """What varulo-batch writes for the same drawing and choices."""
-    with varulo.Folder("varulo-batch", exchange=exchange, settings=settings) as f:
-        result = f.run(timeout=120)
-        return result.status, result.exchange, f.read("varulo-batch.dat")
-
-
-def options_clicks(stored, wanted):
-    return [CHECKBOX[i] for i in (1, 2, 3) if stored[i - 1] != (i in wanted)]
-
-
-STORED = dict(left=80, top=60, rm=2, r2=1.5, r7=9, r14=3, cb2=1)
 
 
 class Answers(unittest.TestCase):

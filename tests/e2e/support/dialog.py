@@ -1,0 +1,138 @@
+"""What the window tests of both builds share: the dialog's fixed layout,
+the stored choices they start from, one run of a window command with its
+standard error collected line by line, and what varulo-batch writes for
+the same drawing and choices."""
+
+import os
+import re
+import threading
+import time
+
+import varulo
+
+WIDTH, HEIGHT = 306, 392
+
+# Points of the client area, from the window's fixed layout.
+OK_BUTTON = (46, 372)
+CANCEL_BUTTON = (165, 372)
+OVER_DISTANCES = (150, 10)  # on Label2, inside Panel1
+OVER_BUTTONS = (270, 372)   # inside Panel2, beside the buttons
+CHECKBOX = {1: (16, 296), 2: (176, 296), 3: (16, 320)}
+DIVISIONS = (248, 319)
+LABEL3 = (0, 20, 306, 16)
+
+# The settings the tests start from.
+STORED = dict(left=80, top=60, rm=2, r2=1.5, r7=9, r14=3, cb2=1)
+
+
+def slot(k):
+    column, row = divmod(k - 1, 10)
+    return 8 + 160 * column, 40 + 24 * row
+
+
+def radio(k):
+    x, y = slot(k)
+    return x + 8, y + 8
+
+
+def edit(k):
+    x, y = slot(k)
+    return x + 80, y + 10
+
+
+def options_clicks(stored, wanted):
+    """The check boxes to click to go from the stored options to those wanted."""
+    return [CHECKBOX[i] for i in (1, 2, 3) if stored[i - 1] != (i in wanted)]
+
+
+def sample(name):
+    with open(os.path.join(varulo.source_dir(), "samples", name), "rb") as f:
+        return f.read()
+
+
+def unless_flat(pixels):
+    """The pixels, or None while they are all of one colour."""
+    return pixels if len(set(pixels[i:i + 3] for i in range(0, len(pixels), 3))) > 1 else None
+
+
+def batch(exchange, settings):
+    """What varulo-batch writes for the same drawing and choices: its exit
+    status, the exchange file and the settings file."""
+    with varulo.Folder("varulo-batch", exchange=exchange, settings=settings) as f:
+        result = f.run(timeout=120)
+        return result.status, result.exchange, f.read(varulo.settings_name("varulo-batch"))
+
+
+class CommandWindow:
+    """One run of a window command in a folder of its own, its standard
+    error collected line by line. A subclass finds the window (find) and
+    plays the user's moves on it."""
+
+    END_TIMEOUT = 20
+
+    def __init__(self, program, exchange, settings, env):
+        self.program = program
+        self.folder = varulo.Folder(program, exchange=exchange, settings=settings)
+        self.proc = self.folder.start(env=env)
+        self.lines = []
+        self.changed = threading.Condition()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+        try:
+            self.find()
+        except BaseException:
+            self.close()
+            raise
+
+    def find(self):
+        raise NotImplementedError
+
+    def _read(self):
+        for raw in self.proc.stderr:
+            with self.changed:
+                self.lines.append(raw.decode("utf-8", errors="replace").rstrip("\r\n"))
+                self.changed.notify_all()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait()
+        self.reader.join(timeout=10)
+        self.proc.stdout.close()
+        self.proc.stderr.close()
+        self.folder.cleanup()
+
+    def wait_line(self, pattern, timeout=60):
+        """The first line of standard error that matches."""
+        deadline = time.monotonic() + timeout
+        with self.changed:
+            while True:
+                for line in self.lines:
+                    m = re.search(pattern, line)
+                    if m:
+                        return m
+                left = deadline - time.monotonic()
+                if left <= 0 or self.proc.poll() is not None and not self.reader.is_alive():
+                    raise AssertionError(f"no line matching {pattern!r} in {self.lines[-5:]}")
+                self.changed.wait(min(left, 0.5))
+
+    def end(self, timeout=None):
+        """Waits for the command to end; its exit status."""
+        status = self.proc.wait(timeout=timeout or self.END_TIMEOUT)
+        self.reader.join(timeout=10)
+        return status
+
+    def file(self, name):
+        return self.folder.read(name)
+
+    def exchange(self):
+        return self.file(varulo.EXCHANGE)
+
+    def settings(self):
+        return self.file(varulo.settings_name(self.program))
