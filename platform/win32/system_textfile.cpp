@@ -30,6 +30,22 @@ struct FileHandle {
 // ReadFile and WriteFile move at most 4 GB a call; a gigabyte keeps clear.
 constexpr DWORD kChunk = 1u << 30;
 
+// Opens an existing file for reading, leaving others free to read, write
+// or delete it meanwhile.
+HANDLE OpenForReading(const std::wstring& name) {
+    return CreateFileW(name.c_str(), GENERIC_READ,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+}
+
+// The count read into [data, data + size), 0 at the end, -1 when the read fails.
+std::ptrdiff_t ReadSome(HANDLE h, char* data, std::size_t size) {
+    DWORD n = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, kChunk));
+    if (!ReadFile(h, data, want, &n, nullptr)) return -1;
+    return static_cast<std::ptrdiff_t>(n);
+}
+
 std::optional<std::string> ReadWholeFile(HANDLE h) {
     LARGE_INTEGER size;
     if (!GetFileSizeEx(h, &size)) return std::nullopt;
@@ -37,11 +53,10 @@ std::optional<std::string> ReadWholeFile(HANDLE h) {
     std::size_t have = 0;
     for (;;) {
         if (have == data.size()) data.resize(data.size() * 2);
-        DWORD n = 0;
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(data.size() - have, kChunk));
-        if (!ReadFile(h, data.data() + have, want, &n, nullptr)) return std::nullopt;
+        const std::ptrdiff_t n = ReadSome(h, data.data() + have, data.size() - have);
+        if (n < 0) return std::nullopt;
         if (n == 0) break;
-        have += n;
+        have += static_cast<std::size_t>(n);
     }
     data.resize(have);
     return data;
@@ -109,9 +124,7 @@ bool Replaceable(const std::wstring& name) {
 std::optional<LoadedText> LoadTextFile(const std::u16string& name) {
     const auto win_name = win32::WinName(name);
     if (!win_name) return std::nullopt;
-    FileHandle file(CreateFileW(win_name->c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    FileHandle file(OpenForReading(*win_name));
     if (!file.Open()) return std::nullopt;
     const std::optional<std::string> bytes = ReadWholeFile(file.h);
     if (!bytes) return std::nullopt;
@@ -122,17 +135,12 @@ std::optional<TextEncoding> LoadTextFileInPieces(const std::u16string& name,
                                                  const TextPieceFn& take) {
     const auto win_name = win32::WinName(name);
     if (!win_name) return std::nullopt;
-    FileHandle file(CreateFileW(win_name->c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    FileHandle file(OpenForReading(*win_name));
     if (!file.Open()) return std::nullopt;
     LARGE_INTEGER size;
     const std::size_t total = GetFileSizeEx(file.h, &size) ? static_cast<std::size_t>(size.QuadPart) : 0;
     const ReadFn read = [&file](char* into, std::size_t room) -> std::ptrdiff_t {
-        DWORD n = 0;
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(room, kChunk));
-        if (!ReadFile(file.h, into, want, &n, nullptr)) return -1;
-        return static_cast<std::ptrdiff_t>(n);
+        return ReadSome(file.h, into, room);
     };
     return DecodeFileInPieces(read, total, AnsiToUtf16, take);
 }
