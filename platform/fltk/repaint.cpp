@@ -23,8 +23,7 @@ constexpr auto paintInterval = std::chrono::milliseconds(40);
 constexpr unsigned untimedRepaints = 16;
 
 struct Repaints {
-    Clock::time_point painted{};
-    bool everPainted = false;
+    Clock::time_point painted{};  // the epoch until the first paint
     unsigned untimed = 0;
     std::vector<Control*> pending;  // repainted since the last paint
     std::vector<Control*> stale;    // labels whose widgets still show an older text
@@ -68,7 +67,6 @@ void PaintPending() {
         if (c->kind == ControlKind::Label) std::fprintf(stderr, "%s\n", ToUtf8(c->Text()).c_str());
     r.pending.clear();
     r.painted = Clock::now();
-    r.everPainted = true;
     r.untimed = 0;
 }
 
@@ -93,7 +91,7 @@ void Control::RepaintNow() {
     if (!fltk::WidgetOf(*this)) return;
     fltk::Repaints& r = fltk::repaints();
     fltk::AddOnce(r.pending, this);
-    if (r.everPainted && ++r.untimed % fltk::untimedRepaints != 0) return;
+    if (r.painted != fltk::Clock::time_point{} && ++r.untimed % fltk::untimedRepaints != 0) return;
     if (fltk::Clock::now() - r.painted >= fltk::paintInterval) fltk::PaintPending();
 }
 

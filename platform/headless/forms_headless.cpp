@@ -19,8 +19,7 @@ struct State {
     std::vector<std::u16string> repaints;
     bool echo = true;
     // status echo throttle
-    std::chrono::steady_clock::time_point lastEcho{};
-    bool echoed = false;
+    std::chrono::steady_clock::time_point lastEcho{};  // the epoch until the first echo
     unsigned untimed = 0;  // repaints since the clock was last read
     bool pendingEcho = false;
     std::u16string lastStatus;
@@ -34,7 +33,6 @@ State& state() {
 void EchoStatus(const std::u16string& text) {
     std::fprintf(stderr, "%s\n", Utf16ToUtf8(text).c_str());
     state().lastEcho = std::chrono::steady_clock::now();
-    state().echoed = true;
     state().pendingEcho = false;
 }
 
@@ -76,7 +74,7 @@ void Control::RepaintNow() {
     s.pendingEcho = true;
     // A pass repaints once per record: after the first echo the clock is
     // read only every so many repaints, which still keeps ten a second.
-    if (s.echoed && ++s.untimed % 64 != 0) return;
+    if (s.lastEcho != std::chrono::steady_clock::time_point{} && ++s.untimed % 64 != 0) return;
     if (std::chrono::steady_clock::now() - s.lastEcho >= std::chrono::milliseconds(100))
         EchoStatus(text_);
 }
