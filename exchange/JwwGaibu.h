@@ -176,6 +176,7 @@ public:
 
 private:
     void Reserve(size_t more);
+    void CountLine();
     void WidenUpTo(int i) const;
 
     char* bytes_ = nullptr;  // the mark's room, then the lines

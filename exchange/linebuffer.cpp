@@ -46,22 +46,10 @@ void TLineBuffer::Reserve(size_t more) {
 }
 
 void TLineBuffer::Append(std::u16string_view line) {
-    Reserve(line.size() + 2);
-    char* out = bytes_ + size_;
-    if (NarrowLine(line, out)) {
-        out[line.size()] = '\r';
-        out[line.size() + 1] = '\n';
-        size_ += line.size() + 2;
-    } else {
-        aside_.push_back(TAside{count_, size_ - kMarkSize, std::u16string(line)});
-    }
-    ++count_;
-    if (count_ % 1000 == 1) length_ = count_ + 999;
+    if (NarrowLine(line, Room(line.size()))) return Commit(line.size());
+    aside_.push_back(TAside{count_, size_ - kMarkSize, std::u16string(line)});
+    CountLine();
 }
-
-namespace {
-
-}  // namespace
 
 char* TLineBuffer::Room(size_t size) {
     Reserve(size + 2);
@@ -72,6 +60,10 @@ void TLineBuffer::Commit(size_t n) {
     bytes_[size_ + n] = '\r';
     bytes_[size_ + n + 1] = '\n';
     size_ += n + 2;
+    CountLine();
+}
+
+void TLineBuffer::CountLine() {
     ++count_;
     if (count_ % 1000 == 1) length_ = count_ + 999;
 }
