@@ -89,8 +89,7 @@ void TForm1::ShowProgress(std::u16string_view head, int32_t i, std::u16string_vi
     char digits[16];
     const int len = IntToChars(i, digits);
     status_.assign(head);
-    status_.resize(head.size() + static_cast<size_t>(len));
-    for (int k = 0; k < len; ++k) status_[head.size() + static_cast<size_t>(k)] = static_cast<char16_t>(digits[k]);
+    for (int k = 0; k < len; ++k) status_.push_back(static_cast<char16_t>(digits[k]));
     status_.append(tail);
     LabelM.SetText(status_);
     LabelM.RepaintNow();
