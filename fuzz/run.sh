@@ -32,6 +32,9 @@ seeds_of() {
 # every input, and page faults would otherwise cost half the time.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
 root=$PWD
+# -timeout: an input that takes this long is a finding (a hang). The merge
+# runs under the same limits, so that it keeps the inputs the run kept.
+limits=(-timeout=20 -rss_limit_mb=2048 -max_len=8192)
 status=0
 for h in "${harnesses[@]}"; do
   corpus=$root/$build/corpus/$h
@@ -42,17 +45,16 @@ for h in "${harnesses[@]}"; do
   seeds=()
   for s in $(seeds_of "$h"); do seeds+=("$root/$s"); done
   # One process per worker, all sharing the corpus folder; each writes
-  # fuzz-<n>.log into the folder it runs in. -timeout: an input that takes
-  # this long is a finding (a hang).
+  # fuzz-<n>.log into the folder it runs in.
   (cd "$logs" && "$root/$build/bin/fuzz_$h" -jobs="$workers" -workers="$workers" \
-      -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=8192 -reload=10 \
+      -max_total_time="$seconds" "${limits[@]}" -reload=10 \
       -dict="$root/fuzz/exchange.dict" -artifact_prefix="$findings/" \
       "$corpus" "${seeds[@]}" >/dev/null 2>&1) || true
   # Parallel workers each keep what is new to them; one pass keeps the
   # smallest set of inputs that covers as much, so the next run loads less.
   rm -rf "$corpus.merged" && mkdir -p "$corpus.merged"
-  if (cd "$logs" && "$root/$build/bin/fuzz_$h" -merge=1 -timeout=20 -rss_limit_mb=2048 \
-        -max_len=8192 "$corpus.merged" "$corpus" >merge.log 2>&1); then
+  if (cd "$logs" && "$root/$build/bin/fuzz_$h" -merge=1 "${limits[@]}" \
+        "$corpus.merged" "$corpus" >merge.log 2>&1); then
     rm -rf "$corpus" && mv "$corpus.merged" "$corpus"
   else
     rm -rf "$corpus.merged"
