@@ -55,7 +55,7 @@ class Window(CommandWindow):
 
     def find(self):
         self.id = X.wait_for_windows(wine.NAME, alive=self.proc)[0]
-        self.area = wine.client_area(X, self.id)
+        self.area = wine.client_area(X, self.id, (WIDTH, HEIGHT))
 
     # The user's moves, in client-area points.
     def click(self, point):

@@ -11,7 +11,7 @@ select all on Ctrl+A: a text is replaced with End, Shift+Home and Delete.
     with xvfb.Display() as x:
         proc = folder.start(env=x.env())
         window = x.wait_for_windows(wine.NAME, alive=proc)[0]
-        area = wine.client_area(x, window)
+        area = wine.client_area(x, window, (306, 392))
         wine.click(x, area, 46, 372)
 """
 
@@ -55,20 +55,24 @@ def green_box(pixels, width, height):
     return left, top, right - left + 1, rows
 
 
-def client_area(x, window, timeout=30):
-    """The client area on the screen, once the window has been painted (two
-    pictures in a row agree)."""
+def client_area(x, window, size, timeout=30):
+    """The client area on the screen, once the window has been painted: two
+    pictures in a row agree and the green is the client area's whole size
+    (width, height). While Wine paints, a control across the whole width
+    (the label under the distances) can hold no green for a moment, which
+    cuts the green in two and would place the area too low."""
     last = [None]
 
     def settled():
         g = x.geometry(window)
         box = green_box(x.pixels(window, 0, 0, g.width, g.height), g.width, g.height)
-        found = box and xvfb.Geometry(g.x + box[0], g.y + box[1], box[2], box[3])
+        found = box and tuple(box[2:]) == tuple(size) and xvfb.Geometry(
+            g.x + box[0], g.y + box[1], box[2], box[3])
         agreed = found and last[0] and repr(found) == repr(last[0])
         last[0] = found
         return found if agreed else None
 
-    return xvfb.wait_until(settled, timeout, f"window {window} painted")
+    return xvfb.wait_until(settled, timeout, f"window {window} painted whole")
 
 
 def focus(x, window):
