@@ -58,9 +58,9 @@ def green_box(pixels, width, height):
 def client_area(x, window, size, timeout=30):
     """The client area on the screen, once the window has been painted: two
     pictures in a row agree and the green is the client area's whole size
-    (width, height). While Wine paints, a control across the whole width
-    (the label under the distances) can hold no green for a moment, which
-    cuts the green in two and would place the area too low."""
+    (width, height). While Wine paints, a row can hold no green for a
+    moment (seen: a green of 306 x 299 instead of 306 x 392), which cuts
+    the green in two and gives an area too short or too low."""
     last = [None]
 
     def settled():
