@@ -7,28 +7,22 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Unit1.h"
 #include "platform/headless/headless.h"
+#include "tests/support/fresh_folder.h"
 
 class AppFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::headless::Reset();
         platform::headless::SetEcho(false);
-        std::random_device seed;
-        dir = std::filesystem::temp_directory_path() /
-              ("varulo-app-" + std::to_string(seed()) + "-" + std::to_string(seed()));
-        std::filesystem::create_directories(dir);
+        dir = test_support::MakeFreshFolder("varulo-app");
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
+    void TearDown() override { test_support::RemoveFolder(dir); }
 
     std::filesystem::path Path(const std::string& name) const { return dir / name; }
     std::filesystem::path DatPath() const { return Path("varulo.dat"); }

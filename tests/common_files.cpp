@@ -7,6 +7,7 @@
 
 #include "common/MyFunc.h"
 #include "platform/headless/headless.h"
+#include "tests/support/fresh_folder.h"
 
 namespace {
 
@@ -15,13 +16,9 @@ namespace fs = std::filesystem;
 class Files : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              (std::string("varulo_common_files_") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = test_support::MakeFreshFolder("varulo-common-files");
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { test_support::RemoveFolder(dir); }
     std::u16string Name(const std::string& leaf) const { return (dir / leaf).u16string(); }
     void Touch(const std::string& leaf) const { std::ofstream(dir / leaf) << "x"; }
     fs::path dir;

@@ -8,13 +8,14 @@
 #include <string>
 
 #include "exchange/JwwGaibu.h"
+#include "tests/support/fresh_folder.h"
 
 namespace {
 
 constexpr int kCircles = 150000;  // about 2 MB
 
-std::filesystem::path WriteFile(const std::string& bytes) {
-    const auto path = std::filesystem::temp_directory_path() / "varulo-pieces-JWC_TEMP.TXT";
+std::filesystem::path WriteFile(const test_support::FreshFolder& folder, const std::string& bytes) {
+    const auto path = folder / "JWC_TEMP.TXT";
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
@@ -26,25 +27,25 @@ std::string Circles(const char* lineBreak) {
 }
 
 TEST(Pieces, EveryRecordAcrossTheBorders) {
+    const test_support::FreshFolder folder("varulo-pieces");
     for (const char* lineBreak : {"\r\n", "\n", "\r"}) {
-        const auto path = WriteFile(Circles(lineBreak));
+        const auto path = WriteFile(folder, Circles(lineBreak));
         TJGdata d;
         ASSERT_TRUE(d.OpenTempFile(path.u16string()));
         ASSERT_EQ(d.EntCircN, kCircles);
         for (int i = 0; i < kCircles; ++i) ASSERT_EQ(d.EntCirc[i].cx, i) << "record " << i;
-        std::filesystem::remove(path);
     }
 }
 
 TEST(Pieces, NulEndsTheText) {
     std::string text = Circles("\r\n");
     text.insert(text.find("ci 100000 "), 1, '\0');
-    const auto path = WriteFile("\xEF\xBB\xBF" + text);
+    const test_support::FreshFolder folder("varulo-pieces");
+    const auto path = WriteFile(folder, "\xEF\xBB\xBF" + text);
     TJGdata d;
     ASSERT_TRUE(d.OpenTempFile(path.u16string()));
     EXPECT_TRUE(d.MojiCode);
     EXPECT_EQ(d.EntCircN, 100000);
-    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -414,8 +414,9 @@ TEST(OpenTempFile, EveryKindOfRecord) {
 }
 
 TEST(OpenTempFile, MissingOrUnreadableFileLeavesTheFreshObject) {
-    const std::string folder = testing::TempDir();
-    for (const std::string& name : {folder + "varulo_no_such_file.txt", folder, std::string()}) {
+    const test_support::FreshFolder fresh("varulo-reader");
+    const std::string folder = fresh.path().string();
+    for (const std::string& name : {folder + "/no_such_file.txt", folder, std::string()}) {
         TJGdata d;
         EXPECT_FALSE(d.OpenTempFile(platform::Utf8ToUtf16(name))) << name;
         EXPECT_FALSE(d.MojiCode);

@@ -15,6 +15,7 @@
 #include "exchange/JwwGaibu.h"
 #include "platform/headless/headless.h"
 #include "platform/system.h"
+#include "tests/support/fresh_folder.h"
 
 namespace {
 
@@ -379,10 +380,11 @@ class RoundTrip : public ReplayTest {
 protected:
     void SetUp() override {
         ReplayTest::SetUp();
-        file = fs::temp_directory_path() / "varulo_exchange_replay_round_trip.txt";
+        dir = test_support::MakeFreshFolder("varulo-exchange-replay");
+        file = dir / "JWC_TEMP.TXT";
     }
     void TearDown() override {
-        fs::remove(file);
+        test_support::RemoveFolder(dir);
         ReplayTest::TearDown();
     }
     void ReadBack(TJGdata& out, const TJGdata& in) {
@@ -393,7 +395,7 @@ protected:
         out.CurLGrp = in.CurLGrp;
         out.CurLay = in.CurLay;
     }
-    fs::path file;
+    fs::path dir, file;
 };
 
 // Random curves and lines with random attributes come back from the reader

@@ -12,6 +12,7 @@
 
 #include "exchange/JwwGaibu.h"
 #include "platform/system.h"
+#include "tests/support/fresh_folder.h"
 
 namespace {
 
@@ -261,14 +262,10 @@ TEST(Buffer, PolylineBufferGrowsByOne) {
 class TempFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              (std::string("varulo_exchange_writer_") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = test_support::MakeFreshFolder("varulo-exchange-writer");
         target = dir / "JWC_TEMP.TXT";
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { test_support::RemoveFolder(dir); }
     static std::string Read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});

@@ -11,11 +11,11 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/system.h"
+#include "tests/support/fresh_folder.h"
 
 namespace {
 
@@ -25,19 +25,9 @@ using platform::TextEncoding;
 class Replace : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device random;
-        for (int attempt = 0; attempt < 100 && folder_.empty(); ++attempt) {
-            fs::path candidate = fs::temp_directory_path() / ("varulo-replace-" + std::to_string(random()));
-            if (fs::create_directory(candidate)) folder_ = candidate;
-        }
-        ASSERT_FALSE(folder_.empty());
+        folder_ = test_support::MakeFreshFolder("varulo-replace");
     }
-    // Read-only files first become writable: Windows deletes no others.
-    void TearDown() override {
-        for (const auto& entry : fs::recursive_directory_iterator(folder_))
-            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(folder_);
-    }
+    void TearDown() override { test_support::RemoveFolder(folder_); }
 
     fs::path Path(const std::u16string& name) const { return folder_ / fs::path(name); }
     std::u16string Name(const std::u16string& name) const { return Path(name).u16string(); }

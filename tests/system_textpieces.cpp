@@ -13,6 +13,7 @@
 
 #include "platform/encoding.h"
 #include "platform/system.h"
+#include "tests/support/fresh_folder.h"
 
 namespace {
 
@@ -152,7 +153,8 @@ TEST(TextPieces, AFileLongerThanItsSizeIsReadWhole) {
 }
 
 TEST(TextPieces, FromAFile) {
-    const auto path = std::filesystem::temp_directory_path() / "varulo-textpieces.txt";
+    const test_support::FreshFolder folder("varulo-textpieces");
+    const auto path = folder / "pieces.txt";
     {
         std::ofstream f(path, std::ios::binary);
         f << "\xEF\xBB\xBF" << "ci 0 0 10\r\n円\r\n";

@@ -4,34 +4,24 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <string_view>
 
 #include "exchange/JwwGaibu.h"
 #include "platform/system.h"
+#include "tests/support/fresh_folder.h"
 
 namespace exchange_file {
 
-inline std::string TempName() {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string file = std::string("varulo_") + info->test_suite_name() + "_" + info->name() +
-                       "_" + std::to_string(std::random_device{}()) + ".txt";
-    for (char& c : file)
-        if (c == '/') c = '_';
-    return testing::TempDir() + file;
-}
-
 // Reads the bytes of a whole file into d; the result of OpenTempFile.
 inline bool ReadBytes(TJGdata& d, std::string_view bytes) {
-    const std::string name = TempName();
+    const test_support::FreshFolder folder("varulo-exchange-file");
+    const std::filesystem::path name = folder / "JWC_TEMP.TXT";
     std::ofstream(name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    const bool read = d.OpenTempFile(platform::Utf8ToUtf16(name));
-    std::remove(name.c_str());
-    return read;
+    return d.OpenTempFile(name.u16string());
 }
 
 // A fresh object that has read the text (UTF-8 with the mark, CR LF breaks).
