@@ -59,7 +59,7 @@ constexpr Placement kPlacements[] = {
 
 }  // namespace
 
-TForm1::TForm1() : ExePath(platform::ExecutablePath()) {
+TForm1::TForm1() : ExePath(platform::ExecutablePath(&ExePathWhy)) {
     LayOut();
     onShow = [this] { FormShow(); };
     onClose = [this] { FormClose(); };
@@ -107,11 +107,22 @@ void TForm1::LayOut() {
 }
 
 void TForm1::FormShow() {
+    if (ExePath.empty()) {
+        Refuse(TRunEnd::CannotStart, u"Varulo cannot find its own folder (" + ExePathWhy +
+                                         u"): nothing was read or written.");
+        return;
+    }
     const size_t cut = ExePath.find_last_of(u"/\\");
     AppPath = cut == std::u16string::npos ? std::u16string() : ExePath.substr(0, cut + 1);
     const size_t dot = ExePath.find_last_of(u'.');
     const bool hasExtension = dot != std::u16string::npos && dot > AppPath.size();
     DatFile = (hasExtension ? ExePath.substr(0, dot) : ExePath) + u".dat";
+    // One run per folder: a second one would write the same files.
+    lock_ = std::make_unique<platform::FolderLock>(AppPath);
+    if (lock_->state() == platform::FolderLock::State::Held) {
+        Refuse(TRunEnd::FolderBusy, u"another Varulo is running in this folder");
+        return;
+    }
 
     OpenDatFile();
 
@@ -164,7 +175,23 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::FormClose() {
+    if (Refused) return;
     if (OKflag) GenerationPass();
     FreeExchange();
     SaveDatFile();
+    // Nothing of the folder is touched after this.
+    lock_.reset();
+}
+
+void TForm1::Refuse(TRunEnd end, const std::u16string& message) {
+    Refused = true;
+    RefusedAs = end;
+    platform::ShowMessage(*this, message);
+    Close();
+}
+
+TRunEnd TForm1::RunEnd() const {
+    if (Refused) return RefusedAs;
+    if (!OKflag) return TRunEnd::NotDrawn;
+    return Written ? TRunEnd::Drawn : TRunEnd::NotWritten;
 }

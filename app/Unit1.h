@@ -10,12 +10,23 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "exchange/JwwGaibu.h"
 #include "platform/forms.h"
+#include "platform/system.h"
 
 // The window's caption and the application's title.
 inline constexpr char16_t kAppTitle[] = u"Varulo - 円楕円の複線を作図";
+
+// How a run ends: the exit status of the process.
+enum class TRunEnd {
+    Drawn = 0,        // OK: the offsets were written into the exchange file
+    NotDrawn = 1,     // Cancel, or OK refused: the exchange file is untouched
+    NotWritten = 2,   // OK, but the exchange file could not be written
+    FolderBusy = 3,   // another run holds this folder: nothing was touched
+    CannotStart = 4,  // no window could be shown, or the folder is unknown
+};
 
 class TForm1 : public platform::Form {
 public:
@@ -79,6 +90,9 @@ public:
 
     // The executable whose folder holds the settings file and JWC_TEMP.TXT;
     // platform::ExecutablePath() unless a test points the form elsewhere.
+    // Empty when the system cannot say, ExePathWhy then tells why (declared
+    // first: ExecutablePath fills it while ExePath is made).
+    platform::FileError ExePathWhy;
     std::u16string ExePath;
 
     std::u16string AppPath;  // folder of the executable, ending in a separator
@@ -96,9 +110,19 @@ public:
     std::unique_ptr<TJGdata> JG;  // from the window's showing to its closing
     // The generation pass ran and JWC_TEMP.TXT was written.
     bool Written = false;
+    // The run ended before anything was read: the folder was busy or unknown.
+    bool Refused = false;
+    TRunEnd RefusedAs = TRunEnd::NotDrawn;
+    // The settings file is left as it is at the end of this run: it is
+    // read-only (the user's choice), or it exists and could not be read.
+    bool DatKept = false;
+    // The lines of the settings file after the 27th, written back as they were.
+    std::vector<std::u16string> DatTail;
 
     void OpenDatFile();
     void SaveDatFile();
+    // The process's exit status once the window has closed.
+    TRunEnd RunEnd() const;
 
     void FormShow();
     void FormClose();
@@ -117,6 +141,8 @@ public:
 
 private:
     void LayOut();
+    // Ends the run at once with a message, before anything is read.
+    void Refuse(TRunEnd end, const std::u16string& message);
     void SendAttributes();
     void OffsetCircles(bool& abort);
     void OffsetArcs(bool& abort);
@@ -125,6 +151,8 @@ private:
     void ShowProgress(std::u16string_view head, int32_t i, std::u16string_view tail);
 
     std::u16string status_;  // reused for every progress text
+    // This run's hold on its folder, from its start to its end.
+    std::unique_ptr<platform::FolderLock> lock_;
 };
 
 // The one window of the program, set by the program's start.

@@ -31,7 +31,10 @@ void TForm1::GenerationPass() {
     OffsetArcs(abort);
     ShowStatus(abort ? u"中断" : u"完了");
     JG->S_Col(JG->CurCol, 0);
-    Written = JG->SaveTempFile(AppPath + kExchangeName);
+    const std::u16string name = AppPath + kExchangeName;
+    std::u16string failure;
+    Written = JG->SaveTempFile(name, failure);
+    if (!Written) platform::ShowMessage(*this, name + u" could not be written: " + failure + u".");
 }
 
 // Everything that follows is drawn in the host's current attributes, or in

@@ -1,10 +1,8 @@
 // The program's start. The same start serves every build; only the window
 // backend that is linked differs.
 //
-// Exit status: 0 when OK was accepted and the offsets were written back,
-// 1 when the window closed without OK, 2 when OK was accepted but
-// JWC_TEMP.TXT could not be written, and the backend's own non-zero status
-// when no window could be opened.
+// Exit status: TRunEnd (Unit1.h); CannotStart when no window could be
+// opened, which the backend has said on standard error.
 #include "app/Unit1.h"
 
 int main() {
@@ -15,7 +13,6 @@ int main() {
     Form1 = &form;
     const int status = platform::Application::Run(form);
     Form1 = nullptr;
-    if (status != 0) return status;
-    if (!form.OKflag) return 1;
-    return form.Written ? 0 : 2;
+    const TRunEnd end = status != 0 ? TRunEnd::CannotStart : form.RunEnd();
+    return static_cast<int>(end);
 }

@@ -1,6 +1,7 @@
 // The settings file: 27 lines beside the executable, one value each.
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,25 +54,46 @@ std::u16string Format(const TForm1& form, const DatLine& line) {
 
 }  // namespace
 
+// The settings file is the user's: it is never written over when it could
+// not be read (the distances in it would be lost for the defaults), nor
+// when it is read-only (the user pinned it), and a failed save leaves the
+// previous one whole, since the save replaces it whole or not at all.
 void TForm1::OpenDatFile() {
     for (const DatLine& line : kDatLines) SetDefault(*this, line);
-    if (!FileThere(DatFile)) return;
-    const auto loaded = platform::LoadTextFile(DatFile);
-    if (!loaded) return;
+    DatKept = false;
+    DatTail.clear();
+    const platform::FileProbe probe = platform::ProbeFile(DatFile);
+    if (probe.kind == platform::FileKind::Missing) return;
+    platform::FileError why = probe.why;
+    std::optional<platform::LoadedText> loaded;
+    if (probe.kind == platform::FileKind::Regular) loaded = platform::LoadTextFile(DatFile, &why);
+    DatKept = !loaded || !probe.writable;
+    if (!loaded) {
+        platform::ShowMessage(*this, u"The settings file " + DatFile + u" cannot be read (" + why +
+                                         u"): this run uses the defaults and leaves the file as "
+                                         u"it is.");
+        return;
+    }
     const std::vector<std::u16string_view> lines = SplitLines(loaded->text);
     const size_t n = std::min(lines.size(), std::size(kDatLines));
     for (size_t i = 0; i < n; ++i) Apply(*this, kDatLines[i], lines[i]);
+    DatTail.assign(lines.begin() + static_cast<std::ptrdiff_t>(n), lines.end());
     if (sep < 3 || sep > 10000) sep = 72;
 }
 
 void TForm1::SaveDatFile() {
+    if (DatKept) return;
     // Where the user left the window, not where it was first placed.
     left = Left();
     top = Top();
     std::vector<std::u16string> lines;
-    lines.reserve(std::size(kDatLines));
+    lines.reserve(std::size(kDatLines) + DatTail.size());
     for (const DatLine& line : kDatLines) lines.push_back(Format(*this, line));
-    if (platform::SaveTextFile(DatFile, lines, platform::TextEncoding::Utf8)) return;
-    // No half-written settings: the next run starts from the defaults.
-    if (FileThere(DatFile)) FileKill(DatFile);
+    lines.insert(lines.end(), DatTail.begin(), DatTail.end());
+    platform::FileError why;
+    if (platform::SaveTextFile(DatFile, lines, platform::TextEncoding::Utf8,
+                               platform::SaveMode::WholeOnly, &why))
+        return;
+    platform::ShowMessage(*this, u"The settings could not be saved in " + DatFile + u" (" + why +
+                                     u"): the settings file is as it was before this run.");
 }

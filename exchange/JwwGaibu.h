@@ -223,16 +223,24 @@ public:
     void DataFree();
 
     // ---- reading (reader.cpp) ----
-    // Reads the exchange file; true when it was read.
+    // Reads the exchange file; true when it was read. A file that cannot be
+    // read (missing, no regular file, a read that fails) leaves the lists
+    // empty; the second form says why, in the system's words.
     bool OpenTempFile(const std::u16string& fn);
+    bool OpenTempFile(const std::u16string& fn, std::u16string& failure);
 
     // ---- buffer, file and commands (writer.cpp, attributes.cpp) ----
     void S_Init();
     void SendMem(std::u16string_view s);
     void StopJwwGaibu();
-    // Writes the buffer into fn, replacing it whole; true when written. On
-    // failure no file named fn remains.
+    // Writes the buffer into fn, replacing it whole (through a symbolic link,
+    // its target); where the system refuses the replacement but lets the
+    // file be written, in place. True when written. On failure the old file
+    // is removed, or else emptied, so that the host never reads its own
+    // selection back as commands; the second form says why and what became
+    // of the old file.
     bool SaveTempFile(const std::u16string& fn);
+    bool SaveTempFile(const std::u16string& fn, std::u16string& failure);
     // The bytes that SaveTempFile writes: the encoded lines with their breaks.
     std::string TempFileBytes() const;
     void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
@@ -474,6 +482,8 @@ private:
     void ReadTempLine(std::u16string_view line);
     // The same with the tokenizer that serves the whole file.
     void ReadTempLine(std::u16string_view line, TTokenizer& fields);
+    // writer: the old exchange file after a failed save
+    static std::u16string WithoutOldFile(const std::u16string& fn);
     // the replay's private senders
     void S_EntLine(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid);
     void S_EntLinep(int32_t n, int32_t p, int32_t& cur, int32_t lgrp, int32_t lay, int32_t col,

@@ -357,10 +357,18 @@ const TRuleIndex kRuleIndex;
 // as one that cannot be read at all. Each line tells how far the reading
 // has come, which lets the lists take their room at once.
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
+    std::u16string ignored;
+    return OpenTempFile(fn, ignored);
+}
+
+bool TJGdata::OpenTempFile(const std::u16string& fn, std::u16string& failure) {
     MojiCode = false;
-    if (!FileThere(fn)) return false;
+    if (!FileThere(fn)) {
+        failure = platform::ProbeFile(fn).why;
+        return false;
+    }
     TTokenizer fields;
-    const auto encoding = platform::LoadTextFileInPieces(fn, [&](const platform::TextPiece& piece) {
+    const auto take = [&](const platform::TextPiece& piece) {
         const double perUnit = piece.text.empty() ? 0 : (piece.to - piece.from) / piece.text.size();
         TLineSplitter lines(piece.text);
         for (std::u16string_view line; lines.Next(line);) {
@@ -369,7 +377,8 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
             ReadTempLine(line, fields);
         }
         return !lines.EndedAtNul();
-    });
+    };
+    const auto encoding = platform::LoadTextFileInPieces(fn, take, &failure);
     w_ReadShare = 0;
     if (!encoding) {
         DataInit();

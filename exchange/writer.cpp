@@ -194,15 +194,34 @@ std::string TJGdata::TempFileBytes() const {
     return out;
 }
 
-// A buffer of ASCII goes to the file as it stands, without a copy.
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
+    std::u16string ignored;
+    return SaveTempFile(fn, ignored);
+}
+
+// A buffer of ASCII goes to the file as it stands, without a copy. The file
+// is the host's: where the system refuses to replace it but lets it be
+// written, it is written in place.
+bool TJGdata::SaveTempFile(const std::u16string& fn, std::u16string& failure) {
+    const auto mode = platform::SaveMode::InPlaceWhenRefused;
     const auto bytes = Unencoded(t_Mem, std::min(t_MemN, t_Mem.Count()), MojiCode);
-    if (bytes ? platform::SaveBytesFile(fn, *bytes) : platform::SaveBytesFile(fn, TempFileBytes()))
-        return true;
-    // The host must find no file rather than its own input, which it would
-    // read back as commands.
-    if (FileThere(fn)) FileKill(fn);
+    const bool saved = bytes ? platform::SaveBytesFile(fn, *bytes, mode, &failure)
+                             : platform::SaveBytesFile(fn, TempFileBytes(), mode, &failure);
+    if (saved) return true;
+    failure += WithoutOldFile(fn);
     return false;
+}
+
+// The host must find no file, or an empty one, rather than its own input,
+// which it would read back as commands; what became of it, for a message.
+std::u16string TJGdata::WithoutOldFile(const std::u16string& fn) {
+    if (platform::ProbeFile(fn).kind != platform::FileKind::Regular) return u"";
+    // Wine reports some refused deletions as done: the file is looked for again.
+    if (FileKill(fn) && platform::ProbeFile(fn).kind == platform::FileKind::Missing)
+        return u"; the old file was removed, so the host finds no commands";
+    if (platform::EmptyFile(fn)) return u"; the old file was emptied, so the host finds no commands";
+    return u"; the old file could not be removed or emptied either, so the host will find its own "
+           u"selection again";
 }
 
 // ---- formatting -----------------------------------------------------------------

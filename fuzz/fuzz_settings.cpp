@@ -1,7 +1,8 @@
 // The settings file reader on arbitrary bytes, through the window's own
 // OpenDatFile and SaveDatFile with the headless backend: the fields come out
-// in range and finite, the saved file is 27 numbers, and loading and saving
-// it once more gives the same bytes.
+// in range and finite, the saved file is 27 numbers followed by the lines
+// the file had after its 27th, and loading and saving it once more gives
+// the same bytes.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -25,13 +26,18 @@ void CheckFields(TForm1& form) {
         fuzz::Require(std::isfinite(form.SlotValue(k)), "a stored distance that is not finite");
 }
 
-// 27 lines after the mark, each ended by CR LF, each a number alone.
-void CheckSaved(const std::string& bytes) {
+// The lines after the mark, each ended by CR LF: the first 27 each a
+// number alone, then the lines kept from the file read.
+void CheckSaved(const std::string& bytes, size_t kept) {
     fuzz::Require(bytes.rfind("\xEF\xBB\xBF", 0) == 0, "the settings file has no byte-order mark");
     int lines = 0;
     for (size_t start = 3; start < bytes.size(); ++lines) {
         const size_t end = bytes.find("\r\n", start);
         fuzz::Require(end != std::string::npos, "a settings line without CR LF", bytes);
+        if (lines >= 27) {
+            start = end + 2;
+            continue;
+        }
         for (size_t k = start; k < end; ++k) {
             const char c = bytes[k];
             fuzz::Require((c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'E',
@@ -40,7 +46,8 @@ void CheckSaved(const std::string& bytes) {
         fuzz::Require(end > start, "an empty settings line", bytes);
         start = end + 2;
     }
-    fuzz::Require(lines == 27, "the settings file does not have 27 lines", bytes);
+    fuzz::Require(lines == static_cast<int>(27 + kept),
+                  "the settings file does not have 27 lines and the kept ones", bytes);
 }
 
 std::string LoadAndSave(TForm1& form) {
@@ -48,7 +55,7 @@ std::string LoadAndSave(TForm1& form) {
     CheckFields(form);
     form.SaveDatFile();
     const std::string saved = ReadAll(form.DatFile);
-    CheckSaved(saved);
+    CheckSaved(saved, form.DatTail.size());
     return saved;
 }
 

@@ -301,8 +301,12 @@ int RunDump(const HostArgs& args) {
         return 2;
     }
     TJGdata d;
-    // A file that cannot be read leaves the fresh object, as the command sees it.
-    d.OpenTempFile(platform::Utf8ToUtf16(args[0]));
+    std::u16string failure;
+    if (!d.OpenTempFile(platform::Utf8ToUtf16(args[0]), failure)) {
+        std::fprintf(stderr, "varulo-host dump: cannot read %s: %s\n", args[0].c_str(),
+                     platform::Utf16ToUtf8(failure).c_str());
+        return 1;
+    }
     TJsonWriter j;
     j.BeginObject();
     PutSettings(j, d);

@@ -66,7 +66,12 @@ int RunReplay(const HostArgs& args) {
         return 2;
     }
     TJGdata d;
-    d.OpenTempFile(platform::Utf8ToUtf16(r.file));
+    std::u16string failure;
+    if (!d.OpenTempFile(platform::Utf8ToUtf16(r.file), failure)) {
+        std::fprintf(stderr, "varulo-host replay: cannot read %s: %s\n", r.file.c_str(),
+                     platform::Utf16ToUtf8(failure).c_str());
+        return 1;
+    }
     d.S_Init();
     const int32_t* a = r.a;
     if (r.polylines)
@@ -78,9 +83,9 @@ int RunReplay(const HostArgs& args) {
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
         return 0;
     }
-    // Like the command, a file that cannot be written is no failure of the
-    // run; the writer has made sure that no partial file remains.
-    if (!d.SaveTempFile(platform::Utf8ToUtf16(*r.out)))
-        std::fprintf(stderr, "varulo-host replay: %s was not written\n", r.out->c_str());
-    return 0;
+    // The writer has made sure that no partial file remains.
+    if (d.SaveTempFile(platform::Utf8ToUtf16(*r.out), failure)) return 0;
+    std::fprintf(stderr, "varulo-host replay: %s could not be written: %s\n", r.out->c_str(),
+                 platform::Utf16ToUtf8(failure).c_str());
+    return 1;
 }

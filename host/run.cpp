@@ -149,6 +149,18 @@ void ReadBack(const TExchangeFolder& folder, TReturned& back) {
     if (text) back.strange = FirstStrangeLine(text->text);
 }
 
+// The command's own exit statuses of a failed run, and any other.
+std::string ExitFailure(int code) {
+    switch (code) {
+        case 2: return "the command could not write JWC_TEMP.TXT (exit status 2)";
+        case 3: return "another run of the command holds its folder (exit status 3)";
+        case 4:
+            return "the command could not start: its window could not be shown, or it cannot "
+                   "find its own folder (exit status 4)";
+    }
+    return "the command failed with exit status " + Number(code);
+}
+
 // Why the run has no result to report; empty when it has one.
 std::string Failure(const TProcessEnd& end, const TRunArgs& r, const TCommand& command) {
     switch (end.how) {
@@ -163,8 +175,7 @@ std::string Failure(const TProcessEnd& end, const TRunArgs& r, const TCommand& c
             return "stopped before the command ended";  // RunRun says more
         case TProcessEnd::How::Exited:
             // 0 and 1 are the ends of a run: drawn, or closed without drawing.
-            if (end.code > 1) return "the command failed with exit status " + Number(end.code);
-            return "";
+            return end.code > 1 ? ExitFailure(end.code) : "";
     }
     return "";
 }

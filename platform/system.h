@@ -13,13 +13,34 @@
 
 namespace platform {
 
-// Full path of the running executable.
-std::u16string ExecutablePath();
+// Why a file operation failed, for a message: the OS's own words, or a
+// short sentence of ours ("not a regular file").
+using FileError = std::u16string;
+
+// Full path of the running executable; empty, with the reason in *why,
+// when the system cannot say (on Linux a path longer than the system takes).
+std::u16string ExecutablePath(FileError* why = nullptr);
 
 // Whether the file exists (links followed); false for an empty name.
 bool FileExists(const std::u16string& name);
 // Deletes the file; false when the deletion is refused or the name is empty.
 bool RemoveFile(const std::u16string& name);
+
+// What stands at a name, links followed.
+enum class FileKind {
+    Missing,  // nothing: the name is free
+    Regular,  // a plain file
+    Other,    // a folder, a pipe, a device: never read or written as a file
+    Unknown,  // the system cannot say (no permission, an I/O error)
+};
+struct FileProbe {
+    FileKind kind = FileKind::Missing;
+    // A regular file that this process may change: not read-only (the
+    // user's choice, on every system) and not refused by its permissions.
+    bool writable = false;
+    FileError why;  // for Missing, Other and Unknown
+};
+FileProbe ProbeFile(const std::u16string& name);
 
 enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 
@@ -30,8 +51,10 @@ struct LoadedText {
 
 // Loads a whole text file, choosing its encoding by the byte-order mark
 // (EF BB BF, FF FE, FE FF; none: the system's ANSI code page). Invalid byte
-// sequences become U+FFFD. Nothing when the file cannot be opened or read.
-std::optional<LoadedText> LoadTextFile(const std::u16string& name);
+// sequences become U+FFFD. Only a regular file is read: a pipe, a device or
+// a folder is refused at once. Nothing, with the reason in *why, when the
+// file cannot be opened or read.
+std::optional<LoadedText> LoadTextFile(const std::u16string& name, FileError* why = nullptr);
 
 // A piece of a text file's text, and the shares of the file's bytes that
 // lie before it and up to its end (0 when the size is not known).
@@ -46,26 +69,67 @@ using TextPieceFn = std::function<bool(const TextPiece& piece)>;
 // and hands its text to take piece by piece as it is read: each piece ends
 // just after a line feed or at the end of the text, so that no line is
 // split, and the whole file never stands in memory. The encoding, or
-// nothing when the file cannot be opened or a read fails; after a failed
-// read, take may have had some pieces already.
+// nothing (the reason in *why) when the file cannot be opened or a read
+// fails; after a failed read, take may have had some pieces already.
 std::optional<TextEncoding> LoadTextFileInPieces(const std::u16string& name,
-                                                 const TextPieceFn& take);
+                                                 const TextPieceFn& take,
+                                                 FileError* why = nullptr);
+
+// How a file may be written when it cannot be replaced whole.
+enum class SaveMode {
+    // Replaced whole or not at all; a file that cannot be replaced is left
+    // as it was.
+    WholeOnly,
+    // When the system refuses the replacement itself (a folder that may not
+    // be written, where the file itself may), the file is written in place:
+    // emptied, written and synced; a write that fails there leaves it empty,
+    // never half written.
+    InPlaceWhenRefused,
+};
 
 // Writes the lines, each followed by CR LF, as UTF-8 with a byte-order mark
 // (encoding Utf8) or in the ANSI code page (any other encoding), so that the
 // file is replaced whole or not at all: a new file beside the target is
-// written, flushed and synced, then renamed over the target. On any failure
-// the new file is removed and false is returned; the target is left as it
-// was (callers decide whether to delete it). A stale new file from a killed
-// run is replaced.
+// written, flushed and synced, then renamed over the target. Through a
+// symbolic link, the link's target is replaced and the link stays. Only a
+// regular file, or a free name, is written: anything else is refused. On
+// any failure the new file is removed and false is returned, the reason in
+// *why; the target is left as it was (callers decide whether to delete it),
+// except as `mode` allows. A stale new file from a killed run is replaced.
 bool SaveTextFile(const std::u16string& name, const std::vector<std::u16string>& lines,
-                  TextEncoding encoding);
+                  TextEncoding encoding, SaveMode mode = SaveMode::WholeOnly,
+                  FileError* why = nullptr);
 
 // The same, for callers that hold the encoded bytes of the whole file.
-bool SaveBytesFile(const std::u16string& name, std::string_view bytes);
+bool SaveBytesFile(const std::u16string& name, std::string_view bytes,
+                   SaveMode mode = SaveMode::WholeOnly, FileError* why = nullptr);
+
+// Cuts a regular file to no bytes, in place; false when it cannot.
+bool EmptyFile(const std::u16string& name);
 
 // The name of the new file that SaveTextFile writes beside name.
 std::u16string TemporaryNameFor(const std::u16string& name);
+
+// An exclusive lock on a folder, from the OS's own locks: it is held until
+// the object is destroyed or the process ends, however it ends, and leaves
+// nothing behind in the folder.
+class FolderLock {
+public:
+    enum class State {
+        Locked,    // this process holds the folder
+        Held,      // another process holds it
+        Unlocked,  // the system cannot lock it (the folder cannot be opened)
+    };
+    explicit FolderLock(const std::u16string& folder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    State state() const { return state_; }
+
+private:
+    State state_ = State::Unlocked;
+    std::intptr_t handle_ = -1;
+};
 
 // The system's ANSI code page: on Windows the system's own, elsewhere code
 // page 932 as Windows maps it. Characters it cannot represent become "?".

@@ -110,6 +110,8 @@ int Run(Form& form) {
 }  // namespace Application
 
 void ShowMessage(Form&, const std::u16string& text) {
+    // The status shown before the message comes before it on standard error.
+    FlushStatus();
     state().messages.push_back(text);
     if (state().echo) std::fprintf(stderr, "%s\n", Utf16ToUtf8(text).c_str());
 }

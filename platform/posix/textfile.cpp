@@ -76,8 +76,12 @@ bool SyncFile(int fd) {
     return r == 0;
 }
 
+void Tell(FileError* why, int error) {
+    if (why) *why = posix::ErrorText(error);
+}
+
 // Writes the bytes into a file of that name that this call creates, and
-// removes it again when any step fails.
+// removes it again when any step fails; errno tells why.
 bool WriteNewFile(const std::string& name, std::string_view bytes) {
     // A stale file from a killed run is removed first and the new one created
     // exclusively, so that whatever that name pointed at (a link, a second
@@ -85,10 +89,32 @@ bool WriteNewFile(const std::string& name, std::string_view bytes) {
     unlink(name.c_str());
     FileDescriptor file(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (file.fd < 0) return false;
-    const bool written = WriteAll(file.fd, bytes) && SyncFile(file.fd);
-    if (file.Close() && written) return true;
+    bool written = WriteAll(file.fd, bytes) && SyncFile(file.fd);
+    int error = errno;
+    if (!file.Close() && written) {
+        written = false;
+        error = errno;
+    }
+    if (written) return true;
     unlink(name.c_str());
+    errno = error;
     return false;
+}
+
+// Writes the bytes over the file itself: emptied first, so that a write
+// that fails leaves it empty (and is emptied again), never half written.
+bool WriteInPlace(const std::string& name, std::string_view bytes) {
+    FileDescriptor file(open(name.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd < 0) return false;
+    bool written = WriteAll(file.fd, bytes) && SyncFile(file.fd);
+    int error = errno;
+    if (!written && ftruncate(file.fd, 0) == 0) SyncFile(file.fd);
+    if (!file.Close() && written) {
+        written = false;
+        error = errno;
+    }
+    errno = error;
+    return written;
 }
 
 std::string FolderOf(const std::string& name) {
@@ -103,50 +129,109 @@ void SyncFolder(const std::string& folder) {
     if (dir.fd >= 0) SyncFile(dir.fd);
 }
 
+// The system refuses the replacement as such, not the bytes: the folder may
+// not be written (or its sticky bit protects another user's file).
+bool Refused(int error) { return error == EACCES || error == EPERM; }
+
+// Replaces target with a new file beside it; errno tells why not.
+bool ReplaceWhole(const std::string& target, std::string_view bytes) {
+    const std::string temporary = target + ".new";
+    if (!WriteNewFile(temporary, bytes)) return false;
+    if (rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        unlink(temporary.c_str());
+        errno = error;
+        return false;
+    }
+    SyncFolder(FolderOf(target));
+    return true;
+}
+
+// Opens name for reading, regular files only: a pipe would wait for a
+// writer and a device would never end, so neither is even read from.
+int OpenRegular(const std::string& name, FileError* why) {
+    const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        Tell(why, errno);
+        return -1;
+    }
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+    if (why) *why = u"not a regular file";
+    close(fd);
+    return -1;
+}
+
 }  // namespace
 
-std::optional<LoadedText> LoadTextFile(const std::u16string& name) {
+std::optional<LoadedText> LoadTextFile(const std::u16string& name, FileError* why) {
     const auto os_name = posix::OsName(name);
-    if (!os_name) return std::nullopt;
-    FileDescriptor file(open(os_name->c_str(), O_RDONLY | O_CLOEXEC));
+    if (!os_name) {
+        Tell(why, ENOENT);
+        return std::nullopt;
+    }
+    FileDescriptor file(OpenRegular(*os_name, why));
     if (file.fd < 0) return std::nullopt;
     const std::optional<std::string> bytes = ReadWholeFile(file.fd);
-    if (!bytes) return std::nullopt;
+    if (!bytes) {
+        Tell(why, errno);
+        return std::nullopt;
+    }
     return DecodeTextFile(*bytes, AnsiToUtf16);
 }
 
 std::optional<TextEncoding> LoadTextFileInPieces(const std::u16string& name,
-                                                 const TextPieceFn& take) {
+                                                 const TextPieceFn& take, FileError* why) {
     const auto os_name = posix::OsName(name);
-    if (!os_name) return std::nullopt;
-    FileDescriptor file(open(os_name->c_str(), O_RDONLY | O_CLOEXEC));
+    if (!os_name) {
+        Tell(why, ENOENT);
+        return std::nullopt;
+    }
+    FileDescriptor file(OpenRegular(*os_name, why));
     if (file.fd < 0) return std::nullopt;
     struct stat st;
     const std::size_t total = fstat(file.fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
     const ReadFn read = [&file](char* into, std::size_t size) -> std::ptrdiff_t {
         return ReadSome(file.fd, into, size);
     };
-    return DecodeFileInPieces(read, total, AnsiToUtf16, take);
+    const std::optional<TextEncoding> encoding = DecodeFileInPieces(read, total, AnsiToUtf16, take);
+    if (!encoding) Tell(why, errno);
+    return encoding;
 }
 
 std::u16string TemporaryNameFor(const std::u16string& name) { return name + u".new"; }
 
-bool SaveBytesFile(const std::u16string& name, std::string_view bytes) {
-    const auto target = posix::OsName(name);
-    const auto temporary = posix::OsName(TemporaryNameFor(name));
-    if (!target || !temporary) return false;
-    if (!WriteNewFile(*temporary, bytes)) return false;
-    if (rename(temporary->c_str(), target->c_str()) != 0) {
-        unlink(temporary->c_str());
+bool SaveBytesFile(const std::u16string& name, std::string_view bytes, SaveMode mode,
+                   FileError* why) {
+    const auto os_name = posix::OsName(name);
+    if (!os_name) {
+        Tell(why, ENOENT);
         return false;
     }
-    SyncFolder(FolderOf(*target));
-    return true;
+    int error = 0;
+    const std::optional<std::string> target = posix::FollowLinks(*os_name, error);
+    if (!target) {
+        Tell(why, error);
+        return false;
+    }
+    struct stat st;
+    if (stat(target->c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (why) *why = u"not a regular file";
+        return false;
+    }
+    if (ReplaceWhole(*target, bytes)) return true;
+    error = errno;
+    if (mode == SaveMode::InPlaceWhenRefused && Refused(error) && access(target->c_str(), F_OK) == 0) {
+        if (WriteInPlace(*target, bytes)) return true;
+        error = errno;
+    }
+    Tell(why, error);
+    return false;
 }
 
 bool SaveTextFile(const std::u16string& name, const std::vector<std::u16string>& lines,
-                  TextEncoding encoding) {
-    return SaveBytesFile(name, EncodeTextFile(lines, encoding, AppendAnsi));
+                  TextEncoding encoding, SaveMode mode, FileError* why) {
+    return SaveBytesFile(name, EncodeTextFile(lines, encoding, AppendAnsi), mode, why);
 }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// File existence and deletion.
+// File existence, deletion, emptying, and what stands at a name.
 #include "platform/win32/system_name.h"
 #include "platform/system.h"
 
@@ -6,11 +6,13 @@ namespace platform {
 
 namespace {
 
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 // The attributes of what a link points at; INVALID_FILE_ATTRIBUTES when the
 // target is missing.
 DWORD TargetAttributes(const std::wstring& name) {
-    HANDLE h = CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = CreateFileW(name.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return INVALID_FILE_ATTRIBUTES;
     BY_HANDLE_FILE_INFORMATION info;
     const bool known = GetFileInformationByHandle(h, &info);
@@ -18,14 +20,31 @@ DWORD TargetAttributes(const std::wstring& name) {
     return known ? info.dwFileAttributes : INVALID_FILE_ATTRIBUTES;
 }
 
+// The attributes of the file a name reaches, links followed.
+DWORD Attributes(const std::wstring& name) {
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return TargetAttributes(name);
+    return attributes;
+}
+
+// Whether the file's permissions let this process write it: opened for
+// writing and closed again, which changes nothing. A file held by another
+// program for a moment counts as writable.
+bool WritePermitted(const std::wstring& name) {
+    HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(h);
+    return true;
+}
+
 }  // namespace
 
 bool FileExists(const std::u16string& name) {
     const auto win_name = win32::WinName(name);
     if (!win_name) return false;
-    DWORD attributes = GetFileAttributesW(win_name->c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        attributes = TargetAttributes(*win_name);
+    const DWORD attributes = Attributes(*win_name);
     // A folder is not a file: loading or replacing it would fail anyway.
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
@@ -33,6 +52,32 @@ bool FileExists(const std::u16string& name) {
 bool RemoveFile(const std::u16string& name) {
     const auto win_name = win32::WinName(name);
     return win_name && DeleteFileW(win_name->c_str());
+}
+
+FileProbe ProbeFile(const std::u16string& name) {
+    const auto win_name = win32::WinName(name);
+    if (!win_name) return {FileKind::Unknown, false, u"the name has no form for the system"};
+    const DWORD attributes = Attributes(*win_name);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return {FileKind::Missing, false, win32::ErrorText(error)};
+        return {FileKind::Unknown, false, win32::ErrorText(error)};
+    }
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+        return {FileKind::Other, false, u"not a regular file"};
+    const bool writable = !(attributes & FILE_ATTRIBUTE_READONLY) && WritePermitted(*win_name);
+    return {FileKind::Regular, writable, {}};
+}
+
+bool EmptyFile(const std::u16string& name) {
+    const auto win_name = win32::WinName(name);
+    if (!win_name) return false;
+    HANDLE h = CreateFileW(win_name->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool emptied = GetFileType(h) == FILE_TYPE_DISK && FlushFileBuffers(h);
+    return CloseHandle(h) && emptied;
 }
 
 }  // namespace platform

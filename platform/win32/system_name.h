@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system.h"
+
 namespace platform::win32 {
 
 // The name as a wide string, or nothing when the name is empty or holds a
@@ -17,5 +19,13 @@ std::optional<std::wstring> WinName(std::u16string_view name);
 // Whether the system's ANSI code page is UTF-8 (a setting of newer Windows):
 // the conversion flags and the default character do not apply to it.
 bool AnsiIsUtf8();
+
+// The system's words for an error code, in the user's language.
+FileError ErrorText(DWORD error);
+
+// The name with a symbolic link at its end followed to the file it names,
+// so that a file written there replaces the link's target and the link
+// stays; the name itself when it is no link or names nothing.
+std::wstring FollowLinks(const std::wstring& name);
 
 }  // namespace platform::win32

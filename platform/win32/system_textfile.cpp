@@ -72,6 +72,10 @@ bool WriteAll(HANDLE h, std::string_view bytes) {
     return true;
 }
 
+void Tell(FileError* why, DWORD error) {
+    if (why) *why = win32::ErrorText(error);
+}
+
 // Removes a stale new file from a killed run, read-only or not: the name is
 // ours.
 void RemoveStale(const std::wstring& name) {
@@ -79,17 +83,44 @@ void RemoveStale(const std::wstring& name) {
     DeleteFileW(name.c_str());
 }
 
+// Keeps the error of a failed step across the clean-up after it.
+bool Failed(DWORD error) {
+    SetLastError(error);
+    return false;
+}
+
 // Writes the bytes into a file of that name that this call creates, and
-// removes it again when any step fails.
+// removes it again when any step fails; GetLastError tells why.
 bool WriteNewFile(const std::wstring& name, std::string_view bytes) {
     RemoveStale(name);
     FileHandle file(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Open()) return false;
-    const bool written = WriteAll(file.h, bytes) && FlushFileBuffers(file.h);
-    if (file.Close() && written) return true;
+    bool written = WriteAll(file.h, bytes) && FlushFileBuffers(file.h);
+    DWORD error = GetLastError();
+    if (!file.Close() && written) {
+        written = false;
+        error = GetLastError();
+    }
+    if (written) return true;
     DeleteFileW(name.c_str());
-    return false;
+    return Failed(error);
+}
+
+// Writes the bytes over the file itself: emptied first, so that a write
+// that fails leaves it empty, never half written.
+bool WriteInPlace(const std::wstring& name, std::string_view bytes) {
+    FileHandle file(CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Open()) return false;
+    bool written = WriteAll(file.h, bytes) && FlushFileBuffers(file.h);
+    const DWORD error = GetLastError();
+    if (!written) {
+        SetFilePointer(file.h, 0, nullptr, FILE_BEGIN);
+        SetEndOfFile(file.h);
+    }
+    if (!file.Close()) return false;
+    return written || Failed(error);
 }
 
 bool Transient(DWORD error) {
@@ -97,70 +128,126 @@ bool Transient(DWORD error) {
            error == ERROR_LOCK_VIOLATION;
 }
 
-// Virus scanners and indexers open a file that has just changed for a
-// moment; the replace is tried again for a short, bounded while.
+// Virus scanners and indexers open a file that has just changed, and keep
+// it for a while on a busy machine; the replace is tried again, the pauses
+// growing, for a few seconds in all.
 bool MoveOver(const std::wstring& from, const std::wstring& to) {
-    constexpr int kTries = 10;
-    constexpr DWORD kPauseMs = 50;
-    for (int attempt = 1;; ++attempt) {
+    constexpr DWORD kPatienceMs = 5000;
+    constexpr DWORD kLongestPauseMs = 500;
+    DWORD waited = 0;
+    for (DWORD pause = 25;; pause = std::min(2 * pause, kLongestPauseMs)) {
         if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return true;
-        if (attempt == kTries || !Transient(GetLastError())) return false;
-        Sleep(kPauseMs);
+        const DWORD error = GetLastError();
+        if (waited >= kPatienceMs || !Transient(error)) return Failed(error);
+        Sleep(pause);
+        waited += pause;
     }
 }
 
 // Windows refuses to replace a read-only file (Wine would not) and nothing
-// replaces a folder: both are refused at once, before anything is written,
-// and not retried as a file held for a moment is.
-bool Replaceable(const std::wstring& name) {
+// replaces a folder or a device: these are refused at once, before anything
+// is written, and not retried as a file held for a moment is.
+bool Replaceable(const std::wstring& name, FileError* why) {
     const DWORD attributes = GetFileAttributesW(name.c_str());
-    return attributes == INVALID_FILE_ATTRIBUTES ||
-           !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+    if (attributes == INVALID_FILE_ATTRIBUTES) return true;
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
+        if (why) *why = u"not a regular file";
+        return false;
+    }
+    if (attributes & FILE_ATTRIBUTE_READONLY) {
+        Tell(why, ERROR_ACCESS_DENIED);
+        return false;
+    }
+    return true;
+}
+
+// Opens an existing file for reading, regular files only: a pipe or a
+// device is refused before anything is read from it.
+HANDLE OpenRegular(const std::wstring& name, FileError* why) {
+    HANDLE h = OpenForReading(name);
+    if (h == INVALID_HANDLE_VALUE) {
+        Tell(why, GetLastError());
+        return h;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
+        !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return h;
+    if (why) *why = u"not a regular file";
+    CloseHandle(h);
+    return INVALID_HANDLE_VALUE;
 }
 
 }  // namespace
 
-std::optional<LoadedText> LoadTextFile(const std::u16string& name) {
+std::optional<LoadedText> LoadTextFile(const std::u16string& name, FileError* why) {
     const auto win_name = win32::WinName(name);
-    if (!win_name) return std::nullopt;
-    FileHandle file(OpenForReading(*win_name));
+    if (!win_name) {
+        Tell(why, ERROR_INVALID_NAME);
+        return std::nullopt;
+    }
+    FileHandle file(OpenRegular(*win_name, why));
     if (!file.Open()) return std::nullopt;
     const std::optional<std::string> bytes = ReadWholeFile(file.h);
-    if (!bytes) return std::nullopt;
+    if (!bytes) {
+        Tell(why, GetLastError());
+        return std::nullopt;
+    }
     return DecodeTextFile(*bytes, AnsiToUtf16);
 }
 
 std::optional<TextEncoding> LoadTextFileInPieces(const std::u16string& name,
-                                                 const TextPieceFn& take) {
+                                                 const TextPieceFn& take, FileError* why) {
     const auto win_name = win32::WinName(name);
-    if (!win_name) return std::nullopt;
-    FileHandle file(OpenForReading(*win_name));
+    if (!win_name) {
+        Tell(why, ERROR_INVALID_NAME);
+        return std::nullopt;
+    }
+    FileHandle file(OpenRegular(*win_name, why));
     if (!file.Open()) return std::nullopt;
     LARGE_INTEGER size;
     const std::size_t total = GetFileSizeEx(file.h, &size) ? static_cast<std::size_t>(size.QuadPart) : 0;
     const ReadFn read = [&file](char* into, std::size_t room) -> std::ptrdiff_t {
         return ReadSome(file.h, into, room);
     };
-    return DecodeFileInPieces(read, total, AnsiToUtf16, take);
+    const std::optional<TextEncoding> encoding = DecodeFileInPieces(read, total, AnsiToUtf16, take);
+    if (!encoding) Tell(why, GetLastError());
+    return encoding;
 }
 
 std::u16string TemporaryNameFor(const std::u16string& name) { return name + u".new"; }
 
-bool SaveBytesFile(const std::u16string& name, std::string_view bytes) {
-    const auto target = win32::WinName(name);
-    const auto temporary = win32::WinName(TemporaryNameFor(name));
-    if (!target || !temporary) return false;
-    if (!Replaceable(*target)) return false;
-    if (!WriteNewFile(*temporary, bytes)) return false;
-    if (MoveOver(*temporary, *target)) return true;
-    DeleteFileW(temporary->c_str());
+bool SaveBytesFile(const std::u16string& name, std::string_view bytes, SaveMode mode,
+                   FileError* why) {
+    const auto win_name = win32::WinName(name);
+    if (!win_name) {
+        Tell(why, ERROR_INVALID_NAME);
+        return false;
+    }
+    const std::wstring target = win32::FollowLinks(*win_name);
+    const std::wstring temporary = target + L".new";
+    if (!Replaceable(target, why)) return false;
+    DWORD error = 0;
+    if (WriteNewFile(temporary, bytes)) {
+        if (MoveOver(temporary, target)) return true;
+        error = GetLastError();
+        DeleteFileW(temporary.c_str());
+    } else {
+        error = GetLastError();
+    }
+    if (mode == SaveMode::InPlaceWhenRefused && Transient(error) &&
+        GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        if (WriteInPlace(target, bytes)) return true;
+        error = GetLastError();
+    }
+    Tell(why, error);
     return false;
 }
 
 bool SaveTextFile(const std::u16string& name, const std::vector<std::u16string>& lines,
-                  TextEncoding encoding) {
-    return SaveBytesFile(name, EncodeTextFile(lines, encoding, AppendAnsi));
+                  TextEncoding encoding, SaveMode mode, FileError* why) {
+    return SaveBytesFile(name, EncodeTextFile(lines, encoding, AppendAnsi), mode, why);
 }
 
 }  // namespace platform

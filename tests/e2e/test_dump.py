@@ -106,9 +106,22 @@ class Dump(unittest.TestCase):
         self.assertEqual(list(dim["lin"]), LINE)
         self.assertEqual(list(dim["txt"]), TEXT)
 
-    def test_missing_file_gives_the_fresh_object(self):
-        fresh = self.dump("no_such_file.txt")
-        self.assertEqual(fresh, self.dump("empty.txt", b""))
+    def test_a_file_that_cannot_be_read_is_refused(self):
+        """Missing, a folder: a message naming the file, nothing on standard
+        output, status 1."""
+        os.mkdir(os.path.join(self.folder, "folder.txt"))
+        env = dict(os.environ, WINEDEBUG="-all")
+        for name in ("no_such_file.txt", "folder.txt"):
+            with self.subTest(name=name):
+                proc = subprocess.run(
+                    varulo.emulator() + [varulo.executable("varulo-host"), "dump", name],
+                    cwd=self.folder, env=env, capture_output=True, timeout=300)
+                self.assertEqual(proc.returncode, 1)
+                self.assertEqual(proc.stdout, b"")
+                self.assertIn(f"varulo-host dump: cannot read {name}: ".encode(), proc.stderr)
+
+    def test_empty_file_gives_the_fresh_object(self):
+        fresh = self.dump("empty.txt", b"")
         self.assertFalse(fresh["MojiCode"])
         self.assertEqual(fresh["ZumenXsize"], 1189)
         self.assertEqual(len(fresh["RGB"]), 356)

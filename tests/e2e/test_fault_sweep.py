@@ -9,13 +9,16 @@ trace of that run). After each run:
 - JWC_TEMP.TXT is one of: the complete expected output, the host's file as
   it was (the command ended before writing: a refused OK, or a kill), the
   complete output for an empty selection (the exchange file could not be
-  read, which the command treats as no file), or absent (writing failed and
-  the old file was removed, so the host never reads its own input back as
-  commands);
-- the settings file is one of: the complete new one, the old one, the
-  defaults (it could not be read), or absent (it could not be written);
+  read, which the command treats as no file), absent or empty (writing
+  failed and the old file was removed, or emptied where it could not be
+  removed, so the host never reads its own input back as commands);
+- the settings file is the old one or this run's complete new one: it is
+  never deleted, and never replaced by the defaults when it could not be
+  read;
+- exit status 4 (its own folder unknown) only with both files untouched;
 - exit status 0 only with the complete expected output, 2 only with no
-  exchange file, and no crash or sanitizer report;
+  exchange file or an empty one and a last line on standard error that
+  names it, and no crash or sanitizer report;
 - no file but these two beside the executable, except a new file left by a
   kill, which the next run replaces.
 
@@ -45,7 +48,8 @@ import varulo  # noqa: E402
 PROGRAM = "varulo-batch"
 EXCHANGE = varulo.EXCHANGE
 SETTINGS = varulo.settings_name(PROGRAM)
-SYSCALLS = ("openat", "open", "newfstatat", "stat", "read", "write", "fsync", "fdatasync",
+SYSCALLS = ("openat", "open", "newfstatat", "stat", "lstat", "readlink", "readlinkat",
+            "faccessat", "faccessat2", "flock", "read", "write", "fsync", "fdatasync", "ftruncate",
             "close", "rename", "renameat", "renameat2", "unlink", "unlinkat")
 ERRORS = ("EIO", "ENOSPC")
 # No leak check under strace: LeakSanitizer cannot work under ptrace.
@@ -73,23 +77,20 @@ class Scenario:
         self.settings = settings
         self.full = self.plain(exchange, settings)
         self.empty = self.plain(None, settings) if reads_may_fail else None
-        self.defaults = self.plain(exchange, None) if reads_may_fail else None
 
     @staticmethod
     def plain(exchange, settings):
         return varulo.run(PROGRAM, exchange=exchange, settings=settings)
 
     def exchanges(self):
-        whole = {"expected": self.full.exchange, "untouched": self.exchange, "absent": None}
+        whole = {"expected": self.full.exchange, "untouched": self.exchange, "absent": None,
+                 "emptied": b""}
         if self.empty:
             whole["empty selection"] = self.empty.exchange
         return whole
 
     def settings_files(self):
-        whole = {"new": self.full.files.get(SETTINGS), "old": self.settings, "absent": None}
-        if self.defaults:
-            whole["defaults"] = self.defaults.files.get(SETTINGS)
-        return whole
+        return {"new": self.full.files.get(SETTINGS), "old": self.settings}
 
 
 def head(data):
@@ -192,12 +193,19 @@ class FaultSweep(unittest.TestCase):
             self.assertIn(result.status, (-signal.SIGKILL, 128 + signal.SIGKILL))
             stray = set(result.files) - {EXCHANGE, SETTINGS, EXCHANGE + ".new", SETTINGS + ".new"}
         else:
-            self.assertIn(result.status, (0, 1, 2, 127), result.stderr_text())
+            self.assertIn(result.status, (0, 1, 2, 4, 127), result.stderr_text())
             stray = set(result.files) - {EXCHANGE, SETTINGS}
             if result.status == 0:
                 self.assertTrue({"expected", "empty selection"} & set(exchange), exchange)
+            if result.status == 4:
+                # Its own folder unknown: nothing read, nothing written.
+                self.assertIn("untouched", exchange)
+                self.assertIn("old", settings)
+                self.assertIn("Varulo cannot find its own folder (", result.stderr_text())
             if result.status == 2:
-                self.assertIn("absent", exchange)
+                self.assertTrue({"absent", "emptied"} & set(exchange), exchange)
+                last = result.stderr_text().rstrip("\n").split("\n")[-1]
+                self.assertIn(f"{EXCHANGE} could not be written: ", last)
         self.assertEqual(stray, set(), "a temporary file was left behind")
         return exchange, settings
 

@@ -108,12 +108,29 @@ class Replay(unittest.TestCase):
                 self.write("again.txt", first)
                 self.assertEqual(self.replay("again.txt"), first)
 
-    def test_missing_or_empty_file_replays_the_fresh_object(self):
+    def test_empty_file_replays_the_fresh_object(self):
         # Nothing to send: only the host's current layer group and layer.
         self.write("empty.txt", b"")
-        for name in ("no_such_file.txt", "empty.txt"):
-            with self.subTest(name=name):
-                self.assertEqual(self.replay(name), b"lg0\r\nly0\r\n")
+        self.assertEqual(self.replay("empty.txt"), b"lg0\r\nly0\r\n")
+
+    def test_what_cannot_be_read_or_written_is_a_failure(self):
+        """A message that names the file, status 1, and no output file."""
+        self.write("a.txt", b"ci 0 0 1\r\n")
+        os.mkdir(self.path("folder.txt"))
+        cases = [
+            (["no_such_file.txt", "-o", "out.txt"], "cannot read no_such_file.txt: "),
+            (["folder.txt", "-o", "out.txt"], "cannot read folder.txt: "),
+            (["no_such_file.txt"], "cannot read no_such_file.txt: "),
+            (["a.txt", "-o", os.path.join("missing", "out.txt")],
+             os.path.join("missing", "out.txt") + " could not be written: "),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                proc = self.host("replay", *args)
+                self.assertEqual(proc.returncode, 1)
+                self.assertEqual(proc.stdout, b"")
+                self.assertIn(("varulo-host replay: " + message).encode(), proc.stderr)
+                self.assertFalse(os.path.exists(self.path("out.txt")))
 
     def test_bad_arguments_are_refused(self):
         self.write("a.txt", b"ci 0 0 1\r\n")

@@ -1,11 +1,13 @@
 """Writing the exchange file on a machine that refuses: a full disk, a
 folder that cannot be written, a target that cannot be changed.
 
-Each run of `varulo-host replay FILE -o OUT` ends with status 0 and leaves
-either the complete new file or, where writing failed, no file; never the
-writer's new file beside the target. Where the operating system refuses to
-remove the old target too (a read-only folder, an immutable file), the old
-target stays exactly as it was. The faults are real: small tmpfs mounts, a
+Each run of `varulo-host replay FILE -o OUT` leaves either the complete new
+file (status 0) or, where writing failed, no file (status 1, with a message
+that says why and what became of the old file); never the writer's new file
+beside the target. Where the folder may not be written but the file may
+(another user's folder), the file is written in place. Where the operating
+system refuses to remove the old target too (a read-only folder, an
+immutable file), the old target stays exactly as it was. The faults are real: small tmpfs mounts, a
 read-only bind mount, another user, the immutable attribute. A test is
 skipped, saying why, only where the machine refuses the mount or the
 attribute.
@@ -62,16 +64,23 @@ class SaveFaults(unittest.TestCase):
         with open(self.path(name), "rb") as f:
             return f.read()
 
-    def replay(self, out, user=None):
+    def replay(self, out, user=None, status=0, old_file=None):
         """Runs the replay of in.txt into out (relative to the root, so that
-        the paths mean the same under Wine); status 0 in every case."""
+        the paths mean the same under Wine) and checks its status; a failure
+        says what became of the old file (old_file: "removed",
+        "could not be removed", or None when there was none)."""
         command = varulo.emulator() + [varulo.executable("varulo-host"), "replay", "in.txt",
                                        "-o", out]
         if user is not None:
             command = ["setpriv", f"--reuid={user}", f"--regid={user}", "--clear-groups"] + command
         env = dict(os.environ, WINEDEBUG="-all")
         proc = subprocess.run(command, cwd=self.root, env=env, capture_output=True, timeout=300)
-        self.assertEqual(proc.returncode, 0, proc.stderr.decode("utf-8", "replace"))
+        stderr = proc.stderr.decode("utf-8", "replace")
+        self.assertEqual(proc.returncode, status, stderr)
+        if status != 0:
+            self.assertIn(f"varulo-host replay: {out} could not be written: ", stderr)
+            if old_file:
+                self.assertIn(f"the old file {old_file}", stderr)
         return proc
 
     def system(self, *command, skip_reason):
@@ -103,7 +112,7 @@ class SaveFaults(unittest.TestCase):
         self.mount("full", "mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs",
                    reason="the machine refuses a tmpfs mount")
         self.write("full/" + TARGET, OLD)
-        self.replay("full/" + TARGET)
+        self.replay("full/" + TARGET, status=1, old_file="was removed")
         # Neither the host's own input, to be read back as commands, nor a
         # half-written new file.
         self.assertEqual(self.listing("full"), [])
@@ -118,11 +127,12 @@ class SaveFaults(unittest.TestCase):
                    reason="the machine refuses a bind mount")
         self.system("mount", "-o", "remount,ro,bind", self.path("ro"),
                     skip_reason="the machine refuses a read-only bind mount")
-        self.replay("ro/" + TARGET)
+        self.replay("ro/" + TARGET, status=1)
         self.assertEqual(self.listing("ro"), [])
-        # An old target cannot be replaced nor removed there: it stays whole.
+        # An old target cannot be replaced, written, nor removed there: it
+        # stays whole.
         self.write("source/" + TARGET, OLD)
-        self.replay("ro/" + TARGET)
+        self.replay("ro/" + TARGET, status=1, old_file="could not be removed or emptied either")
         self.assert_untouched("ro")
 
     def test_folder_of_another_user(self):
@@ -132,11 +142,18 @@ class SaveFaults(unittest.TestCase):
             self.skipTest("setpriv is missing")
         os.mkdir(self.path("theirs"))
         os.chmod(self.path("theirs"), 0o755)
-        self.replay("theirs/" + TARGET, user=NOBODY)
+        self.replay("theirs/" + TARGET, user=NOBODY, status=1)
         self.assertEqual(self.listing("theirs"), [])
+        # The folder refuses a new file, the file itself may be written: in place.
         self.write("theirs/" + TARGET, OLD)
         os.chmod(self.path("theirs/" + TARGET), 0o666)
         self.replay("theirs/" + TARGET, user=NOBODY)
+        self.assert_complete("theirs")
+        # Nor may it be written: it stays as it was.
+        self.write("theirs/" + TARGET, OLD)
+        os.chmod(self.path("theirs/" + TARGET), 0o644)
+        self.replay("theirs/" + TARGET, user=NOBODY, status=1,
+                    old_file="could not be removed or emptied either")
         self.assert_untouched("theirs")
         # Once the folder is the user's to write, the file is replaced whole.
         os.chmod(self.path("theirs"), 0o777)
@@ -166,8 +183,8 @@ class SaveFaults(unittest.TestCase):
         folder = self.immutable_folder()
         target = self.path(f"{folder}/{TARGET}")
         self.addCleanup(subprocess.run, ["chattr", "-i", target], capture_output=True)
-        self.replay(f"{folder}/{TARGET}")
-        # The system refuses both the replacement and the removal.
+        self.replay(f"{folder}/{TARGET}", status=1, old_file="could not be removed or emptied either")
+        # The system refuses the replacement, the writing and the removal.
         self.assert_untouched(folder)
         subprocess.run(["chattr", "-i", target], check=True)
         self.replay(f"{folder}/{TARGET}")
