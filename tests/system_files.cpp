@@ -1,9 +1,15 @@
-// File existence, deletion and the executable's path.
+// File existence, deletion, what stands at a name, names that are not
+// UTF-8, and the executable's path (POSIX).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "platform/posix/osname.h"
 #include "platform/system.h"
 #include "system_folder.h"
 
@@ -53,6 +59,60 @@ TEST_F(Files, NameWithNulTouchesNothing) {
     Write("file.txt", "hq");
     EXPECT_FALSE(platform::RemoveFile(Name("file.txt") + std::u16string(u"\0.bak", 5)));
     EXPECT_EQ(Listing(), "file.txt");
+}
+
+TEST_F(Files, ProbeTellsWhatStandsAtAName) {
+    Write("file.txt", "hq");
+    Write("pinned.txt", "hq");
+    chmod(Path("pinned.txt").c_str(), 0444);  // read-only to its user, root included
+    std::filesystem::create_directory(Path("folder"));
+    ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
+    std::filesystem::create_symlink(Path("file.txt"), Path("link.txt"));
+    std::filesystem::create_symlink(Path("link-loop"), Path("link-loop"));
+    using platform::FileKind;
+    struct {
+        const char* name;
+        FileKind kind;
+        bool writable;
+        const char* why;
+    } const cases[] = {
+        {"missing.txt", FileKind::Missing, false, std::strerror(ENOENT)},
+        {"file.txt", FileKind::Regular, true, ""},
+        {"pinned.txt", FileKind::Regular, false, ""},
+        {"link.txt", FileKind::Regular, true, ""},
+        {"folder", FileKind::Other, false, "not a regular file"},
+        {"pipe", FileKind::Other, false, "not a regular file"},
+        {"link-loop", FileKind::Unknown, false, std::strerror(ELOOP)},
+    };
+    for (const auto& c : cases) {
+        const platform::FileProbe probe = platform::ProbeFile(Name(c.name));
+        EXPECT_EQ(probe.kind, c.kind) << c.name;
+        EXPECT_EQ(probe.writable, c.writable) << c.name;
+        EXPECT_EQ(platform::Utf16ToUtf8(probe.why), c.why) << c.name;
+    }
+    EXPECT_EQ(platform::ProbeFile(u"").kind, FileKind::Unknown);
+}
+
+// A folder named in another encoding than UTF-8: every byte of a name the
+// system gives comes back as the same byte, so the program reaches the
+// same file again through the text it holds.
+TEST_F(Files, NamesThatAreNotUtf8ReachTheirFiles) {
+    const std::string names[] = {"caf\xE9.txt", "\xFF\xFE.dat", "\x82\xA0\x82\xA2.txt",
+                                 "half \xE2\x82.txt", "\xEF\xBF\xBD.txt", "\xED\xA0\x80.txt"};
+    for (const std::string& name : names) {
+        Write(name, "hq");
+        const std::u16string text = platform::posix::FromOsName(Path(name).string());
+        EXPECT_EQ(platform::posix::OsName(text), Path(name).string());
+        EXPECT_TRUE(platform::FileExists(text));
+        EXPECT_EQ(platform::ProbeFile(text).kind, platform::FileKind::Regular);
+        EXPECT_TRUE(platform::RemoveFile(text));
+    }
+    EXPECT_EQ(Listing(), "");
+    // UTF-8 comes through as its characters; only a lone surrogate that
+    // stands for no byte names nothing.
+    EXPECT_EQ(platform::posix::FromOsName("\xE9\xAB\x99"), u"\u9AD9");
+    EXPECT_FALSE(platform::posix::OsName(u"a\xDC7F"));
+    EXPECT_FALSE(platform::posix::OsName(u"a\xD800"));
 }
 
 TEST(ExecutablePath, NamesThisTest) {

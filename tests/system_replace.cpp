@@ -128,3 +128,56 @@ TEST_F(Replace, NamesBeyondAsciiReachTheSameFile) {
 }
 
 }  // namespace
+
+namespace {
+
+using Probe = Replace;
+
+// The same on every system: a read-only file is the user's choice and is
+// reported as not writable, whoever runs the program.
+TEST_F(Probe, ReadOnlyIsNotWritableAndAFolderIsNoFile) {
+    Write(u"file.txt", "hq");
+    Write(u"pinned.txt", "hq");
+    MakeReadOnly(u"pinned.txt");
+    fs::create_directory(Path(u"folder"));
+    using platform::FileKind;
+    EXPECT_EQ(platform::ProbeFile(Name(u"missing.txt")).kind, FileKind::Missing);
+    EXPECT_FALSE(platform::ProbeFile(Name(u"missing.txt")).why.empty());
+    const platform::FileProbe file = platform::ProbeFile(Name(u"file.txt"));
+    EXPECT_EQ(file.kind, FileKind::Regular);
+    EXPECT_TRUE(file.writable);
+    const platform::FileProbe pinned = platform::ProbeFile(Name(u"pinned.txt"));
+    EXPECT_EQ(pinned.kind, FileKind::Regular);
+    EXPECT_FALSE(pinned.writable);
+    EXPECT_EQ(platform::ProbeFile(Name(u"folder")).kind, FileKind::Other);
+    EXPECT_EQ(platform::Utf16ToUtf8(platform::ProbeFile(Name(u"folder")).why), "not a regular file");
+}
+
+TEST_F(Probe, EmptyingKeepsTheFile) {
+    Write(u"JWC_TEMP.TXT", "ci 0 0 1\r\n");
+    EXPECT_TRUE(platform::EmptyFile(Name(u"JWC_TEMP.TXT")));
+    EXPECT_EQ(Read(u"JWC_TEMP.TXT"), "");
+    EXPECT_FALSE(platform::EmptyFile(Name(u"missing.txt")));
+    EXPECT_EQ(Listing(), std::vector<std::u16string>{u"JWC_TEMP.TXT"});
+}
+
+// One holder at a time, also within one process (a second run is found
+// the same way), and free again once the holder is gone; nothing is left
+// in the folder.
+TEST_F(Probe, AFolderLockHasOneHolder) {
+    using State = platform::FolderLock::State;
+    const std::u16string folder = folder_.u16string();
+    {
+        platform::FolderLock first(folder);
+        EXPECT_EQ(first.state(), State::Locked);
+        platform::FolderLock second(folder + u"/");
+        EXPECT_EQ(second.state(), State::Held);
+        fs::create_directory(Path(u"other"));
+        EXPECT_EQ(platform::FolderLock(Name(u"other")).state(), State::Locked);
+    }
+    EXPECT_EQ(platform::FolderLock(folder).state(), State::Locked);
+    EXPECT_EQ(platform::FolderLock(Name(u"missing")).state(), State::Unlocked);
+    EXPECT_EQ(Listing(), std::vector<std::u16string>{u"other"});
+}
+
+}  // namespace

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +25,33 @@ TEST_F(LoadTextFile, MissingFileDirectoryOrEmptyNameGivesNothing) {
     EXPECT_FALSE(platform::LoadTextFile(Name("missing.txt")));
     EXPECT_FALSE(platform::LoadTextFile(Name("folder")));
     EXPECT_FALSE(platform::LoadTextFile(u""));
+}
+
+// A pipe would wait for a writer, a device never end: neither is read, and
+// both are refused at once, whole or in pieces, also behind a link.
+TEST_F(LoadTextFile, OnlyRegularFilesAreRead) {
+    ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", Path("zero"));
+    std::filesystem::create_directory(Path("folder"));
+    Write("file.txt", "hq\r\n");
+    std::filesystem::create_symlink(Path("file.txt"), Path("link.txt"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"pipe", "not a regular file"},
+        {"zero", "not a regular file"},
+        {"folder", "not a regular file"},
+        {"missing", std::strerror(ENOENT)},
+    };
+    for (const auto& [name, reason] : cases) {
+        platform::FileError why, whyInPieces;
+        EXPECT_FALSE(platform::LoadTextFile(Name(name), &why)) << name;
+        const auto pieces = platform::LoadTextFileInPieces(
+            Name(name), [](const platform::TextPiece&) { return true; }, &whyInPieces);
+        EXPECT_FALSE(pieces) << name;
+        EXPECT_EQ(platform::Utf16ToUtf8(why), reason) << name;
+        EXPECT_EQ(platform::Utf16ToUtf8(whyInPieces), reason) << name;
+    }
+    ASSERT_TRUE(platform::LoadTextFile(Name("link.txt")));
+    EXPECT_EQ(platform::LoadTextFile(Name("link.txt"))->text, u"hq\r\n");
 }
 
 struct LoadCase {
@@ -144,6 +174,68 @@ TEST_F(SaveTextFile, UnnameableTargetFails) {
     EXPECT_EQ(Listing(), "");
 }
 
+// Shared settings: the link stays and its target gets the new content,
+// through links of links, relative ones, and one whose target is not there
+// yet. A loop of links is refused with the system's reason.
+TEST_F(SaveTextFile, ThroughALinkTheTargetIsReplacedAndTheLinkStays) {
+    std::filesystem::create_directory(Path("shared"));
+    Write("shared/settings.dat", "old");
+    std::filesystem::create_symlink(Path("shared/settings.dat"), Path("one.dat"));
+    std::filesystem::create_symlink("one.dat", Path("two.dat"));  // relative
+    std::filesystem::create_symlink("shared/later.dat", Path("dangling.dat"));
+    std::filesystem::create_symlink("loop.dat", Path("loop.dat"));
+    for (const char* link : {"one.dat", "two.dat"}) {
+        EXPECT_TRUE(platform::SaveTextFile(Name(link), {std::u16string(u"via ") +
+                                                        platform::Utf8ToUtf16(link)},
+                                           TextEncoding::Ansi))
+            << link;
+        EXPECT_TRUE(std::filesystem::is_symlink(Path(link))) << link;
+        EXPECT_EQ(Read("shared/settings.dat"), std::string("via ") + link + "\r\n");
+    }
+    EXPECT_TRUE(platform::SaveTextFile(Name("dangling.dat"), {u"hq"}, TextEncoding::Ansi));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("dangling.dat")));
+    EXPECT_EQ(Read("shared/later.dat"), "hq\r\n");
+    platform::FileError why;
+    EXPECT_FALSE(platform::SaveTextFile(Name("loop.dat"), {u"hq"}, TextEncoding::Ansi,
+                                        platform::SaveMode::WholeOnly, &why));
+    EXPECT_EQ(platform::Utf16ToUtf8(why), std::strerror(ELOOP));
+    EXPECT_EQ(Listing(), "dangling.dat loop.dat one.dat shared two.dat");
+}
+
+// Only a plain file, or a free name, is replaced: a pipe or a device (here
+// behind a link, as a hostile folder might hold) is left as it is.
+TEST_F(SaveTextFile, NothingButARegularFileIsReplaced) {
+    ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/null", Path("null"));
+    for (const char* name : {"pipe", "null"}) {
+        platform::FileError why;
+        EXPECT_FALSE(platform::SaveBytesFile(Name(name), "hq\r\n",
+                                             platform::SaveMode::InPlaceWhenRefused, &why))
+            << name;
+        EXPECT_EQ(platform::Utf16ToUtf8(why), "not a regular file") << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(Path("pipe")));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("null")));
+    EXPECT_EQ(Listing(), "null pipe");
+}
+
+TEST_F(SaveTextFile, FailuresSayWhy) {
+    platform::FileError why;
+    EXPECT_FALSE(platform::SaveTextFile(Name("missing/out.txt"), {u"hq"}, TextEncoding::Utf8,
+                                        platform::SaveMode::WholeOnly, &why));
+    EXPECT_EQ(platform::Utf16ToUtf8(why), std::strerror(ENOENT));
+}
+
+TEST_F(SaveTextFile, EmptyFileCutsARegularFileOnly) {
+    Write("out.txt", "some commands\r\n");
+    ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
+    EXPECT_TRUE(platform::EmptyFile(Name("out.txt")));
+    EXPECT_EQ(Read("out.txt"), "");
+    EXPECT_FALSE(platform::EmptyFile(Name("pipe")));
+    EXPECT_FALSE(platform::EmptyFile(Name("missing.txt")));
+    EXPECT_EQ(Listing(), "out.txt pipe");
+}
+
 TEST_F(SaveTextFile, BytesAreWrittenAsGiven) {
     const std::string bytes("\xFF\xFE\0\r\n", 5);
     EXPECT_TRUE(platform::SaveBytesFile(Name("out.bin"), bytes));
@@ -164,11 +256,14 @@ TEST_F(SaveTextFile, ShortWriteFailsAndKeepsTheTarget) {
     struct rlimit small = saved;
     small.rlim_cur = 10;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    platform::FileError why;
     const bool saved_ok = platform::SaveTextFile(Name("out.txt"), {std::u16string(100, u'x')},
-                                                 TextEncoding::Ansi);
+                                                 TextEncoding::Ansi, platform::SaveMode::WholeOnly,
+                                                 &why);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, old_handler);
     EXPECT_FALSE(saved_ok);
+    EXPECT_EQ(platform::Utf16ToUtf8(why), std::strerror(EFBIG));
     EXPECT_EQ(Read("out.txt"), "old");
     EXPECT_EQ(Listing(), "out.txt");
 }
