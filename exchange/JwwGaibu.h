@@ -8,7 +8,7 @@
 //   data.cpp      creation, DataInit/DataFree, appending to the lists
 //   linebuffer.cpp the output buffer's storage
 //   tokenizer.cpp splitting a line into fields
-//   reader.cpp    OpenTempFile and the setting/attribute rules
+//   reader.cpp    OpenTempFile, the setting/attribute rules, RecordForm
 //   entities.cpp  the entity rules of the reader
 //   writer.cpp    buffer, file and the formatting of command lines
 //   attributes.cpp the attribute commands with their memory
