@@ -157,6 +157,16 @@ public:
     TLineBuffer(const TLineBuffer&) = delete;
     TLineBuffer& operator=(const TLineBuffer&) = delete;
 
+    // A place in the buffer to come back to: Rewind(mark) takes back every
+    // line written since Mark(), as if none had been. A mark lasts until
+    // the next Clear.
+    struct TMark {
+        size_t size;
+        int count;
+        int length;
+        size_t aside;
+    };
+
     void Append(std::u16string_view line);
     // Room for a line of up to `size` bytes at the end of the buffer, and
     // the line of the first n of them written there: for lines that are
@@ -164,6 +174,8 @@ public:
     char* Room(size_t size);
     void Commit(size_t n);
     void Clear();
+    TMark Mark() const { return {size_, count_, length_, aside_.size()}; }
+    void Rewind(const TMark& mark);
     // Line i; the view lasts until the next Append or Clear.
     std::u16string_view operator[](int i) const;
     int Length() const { return length_; }
@@ -497,6 +509,10 @@ private:
     void SendFillColour(const TJwwEntAttr& att, int32_t color, int32_t col, int32_t rgb);
     void SendTextKind(const TJwwEntText& t, int32_t tc, int32_t bp);
     void SendEntity(const TJwwEntNo& e, const int32_t a[8]);
+    // The attribute bits, then the entity that send() writes; both taken
+    // back when the entity wrote nothing.
+    template <class Send>
+    void SendBitsAnd(int32_t attr, Send send);
     // the formatting of command lines (writer.cpp): a keyword, then the
     // values each after one blank. A line with a real that is not finite is
     // not sent at all; the result tells whether it was sent.
