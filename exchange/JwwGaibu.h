@@ -8,7 +8,7 @@
 //   data.cpp      creation, DataInit/DataFree, appending to the lists
 //   linebuffer.cpp the output buffer's storage
 //   tokenizer.cpp splitting a line into fields
-//   reader.cpp    OpenTempFile and the setting/attribute rules
+//   reader.cpp    OpenTempFile, the setting/attribute rules, RecordForm
 //   entities.cpp  the entity rules of the reader
 //   writer.cpp    buffer, file and the formatting of command lines
 //   attributes.cpp the attribute commands with their memory
@@ -157,6 +157,16 @@ public:
     TLineBuffer(const TLineBuffer&) = delete;
     TLineBuffer& operator=(const TLineBuffer&) = delete;
 
+    // A place in the buffer to come back to: Rewind(mark) takes back every
+    // line written since Mark(), as if none had been. A mark lasts until
+    // the next Clear.
+    struct TMark {
+        size_t size;
+        int count;
+        int length;
+        size_t aside;
+    };
+
     void Append(std::u16string_view line);
     // Room for a line of up to `size` bytes at the end of the buffer, and
     // the line of the first n of them written there: for lines that are
@@ -164,6 +174,8 @@ public:
     char* Room(size_t size);
     void Commit(size_t n);
     void Clear();
+    TMark Mark() const { return {size_, count_, length_, aside_.size()}; }
+    void Rewind(const TMark& mark);
     // Line i; the view lasts until the next Append or Clear.
     std::u16string_view operator[](int i) const;
     int Length() const { return length_; }
@@ -355,93 +367,97 @@ public:
     void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                    int32_t a7, int32_t a8);
 
+    // The initial values of the fields below stand in one place each:
+    // S_Init (writer.cpp) for the writer's attribute memory, DataInit
+    // (data.cpp), which the constructor runs, for everything else. RGB and
+    // w_ReadShare alone keep the values given here: DataInit leaves them.
+
     // ---- the working attributes (private in spirit; tests read them) ----
-    bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true,
-         w_FlgWid = true, w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true,
-         w_FlgPCol = true, w_FlgSCol = true;
-    int32_t w_IPNo = 0;
-    int32_t w_LGrp = 0, w_Lay = 0;
-    int32_t w_Col = 1, w_Ltp = 1, w_Wid = 0;
-    int32_t w_Mjs = 1;
-    double w_MjsW = 2.0, w_MjsH = 2.0, w_MjsD = 0.0;
-    int32_t w_MjsC = 1;
-    int32_t w_Mbs = 0;
+    bool w_FlgLGrp, w_FlgLay, w_FlgCol, w_FlgLtp, w_FlgWid, w_FlgMjs, w_FlgMbs, w_FlgFont,
+        w_FlgPCol, w_FlgSCol;
+    int32_t w_IPNo;
+    int32_t w_LGrp, w_Lay;
+    int32_t w_Col, w_Ltp, w_Wid;
+    int32_t w_Mjs;
+    double w_MjsW, w_MjsH, w_MjsD;
+    int32_t w_MjsC;
+    int32_t w_Mbs;
     std::u16string w_Font;
-    int32_t w_Attr = 0;
-    int32_t w_CrvNo = 0;
-    bool w_CrvFl = false;
-    bool w_DimFl = false;
-    int32_t w_PtCol = 1;
-    int32_t w_SlCol = 0;
+    int32_t w_Attr;
+    int32_t w_CrvNo;
+    bool w_CrvFl;
+    bool w_DimFl;
+    int32_t w_PtCol;
+    int32_t w_SlCol;
     // While the reader runs, the share of the file's bytes read so far; 0
     // otherwise.
     double w_ReadShare = 0.0;
 
     // ---- the drawing's data ----
-    bool MojiCode = false;
-    double Jikukaku = 0.0;
+    bool MojiCode;
+    double Jikukaku;
     std::u16string ZumenFile;
     double LGrpScale[16];
-    double ZumenXsize = 1189.0, ZumenYsize = 841.0;
+    double ZumenXsize, ZumenYsize;
     TJwwMojisyu Mojisyu[11];  // kinds 1..10; entry 0 unused
     int32_t RGB[356] = {};
-    bool Zusun = false;
-    double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;
-    int32_t CurLGrp = 0, CurLay = 0;
-    int32_t CurCol = 1, CurLtp = 1, CurWid = 0;
-    int32_t CurMjs = 1;
-    double CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0.0;
-    int32_t CurMjsC = 1;
+    bool Zusun;
+    double AreaX1, AreaY1, AreaX2, AreaY2;
+    int32_t CurLGrp, CurLay;
+    int32_t CurCol, CurLtp, CurWid;
+    int32_t CurMjs;
+    double CurMjsW, CurMjsH, CurMjsD;
+    int32_t CurMjsC;
     std::u16string CurFont;
     std::vector<TJwwIndPoint> IPoints;
-    int32_t IPointN = 0;
-    bool WidF = false;
+    int32_t IPointN;
+    bool WidF;
     std::vector<int32_t> LGrpStat;
     std::vector<std::u16string> LGrpName;
     std::vector<int32_t> LayStat;
     std::vector<std::u16string> LayName;
 
-    int32_t EntN = 0;
+    int32_t EntN;
     std::vector<TJwwEntNo> EntNo;
-    int32_t EntLineN = 0;
+    int32_t EntLineN;
     std::vector<TJwwEntLine> EntLine;
     TJwwEntLine EntSunLine;
-    int32_t EntCircN = 0;
+    int32_t EntCircN;
     std::vector<TJwwEntCircle> EntCirc;
-    int32_t EntArcN = 0;
+    int32_t EntArcN;
     std::vector<TJwwEntArc> EntArc;
-    int32_t EntTextN = 0;
+    int32_t EntTextN;
     std::vector<TJwwEntText> EntText;
-    int32_t EntPntN = 0;
+    int32_t EntPntN;
     std::vector<TJwwEntPnt> EntPnt;
-    int32_t EntMarkN = 0;
+    int32_t EntMarkN;
     std::vector<TJwwEntMark> EntMark;
-    int32_t EntDimN = 0;
+    int32_t EntDimN;
     std::vector<TJwwEntDim> EntDim;
-    int32_t EntBlkN = 0;
+    int32_t EntBlkN;
     std::vector<TJwwEntBlk> EntBlk;
-    int32_t EntSld2N = 0;
+    int32_t EntSld2N;
     std::vector<TJwwEntSld2> EntSld2;
-    int32_t EntSld3N = 0;
+    int32_t EntSld3N;
     std::vector<TJwwEntSld3> EntSld3;
-    int32_t EntSld4N = 0;
+    int32_t EntSld4N;
     std::vector<TJwwEntSld4> EntSld4;
-    int32_t EntSldCN = 0;
+    int32_t EntSldCN;
     std::vector<TJwwEntSldC> EntSldC;
-    int32_t EntSldEN = 0;
+    int32_t EntSldEN;
     std::vector<TJwwEntSldC> EntSldE;
-    int32_t EntSldON = 0;
+    int32_t EntSldON;
     std::vector<TJwwEntSldD> EntSldO;
-    int32_t EntSldGN = 0;
+    int32_t EntSldGN;
     std::vector<TJwwEntSldD> EntSldG;
 
-    int32_t t_MemN = 0;
+    int32_t t_MemN;
     TLineBuffer t_Mem;
-    int32_t t_PLineN = 0;
+    int32_t t_PLineN;
     std::vector<TJwwPLine> t_PLine;
 
-    int32_t aCol = 0;
-    int32_t aSCol = 0;
+    int32_t aCol;
+    int32_t aSCol;
 
     // ---- shared by the reader, the writer and the builders ----
     // Registers (kind, index) in the order list.
@@ -507,6 +523,10 @@ private:
     void SendFillColour(const TJwwEntAttr& att, int32_t color, int32_t col, int32_t rgb);
     void SendTextKind(const TJwwEntText& t, int32_t tc, int32_t bp);
     void SendEntity(const TJwwEntNo& e, const int32_t a[8]);
+    // The attribute bits, then the entity that send() writes; both taken
+    // back when the entity wrote nothing.
+    template <class Send>
+    void SendBitsAnd(int32_t attr, Send send);
     // the formatting of command lines (writer.cpp): a keyword, then the
     // values each after one blank. A line with a real that is not finite is
     // not sent at all; the result tells whether it was sent.

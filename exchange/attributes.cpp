@@ -3,10 +3,11 @@
 // asks for the line; so callers may repeat the full set before every entity.
 #include "common/MyFunc.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/shared_rules.h"
 
 namespace {
 
-bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
+using rules::InRange;
 
 int32_t Component(int32_t v) { return InRange(v, 0, 255) ? v : 0; }
 
@@ -60,15 +61,7 @@ void TJGdata::S_Wid(int32_t wid) {
 
 void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
     if (mode == 1) col = MapCol(col);
-    if (!InRange(mjs, 0, 10)) {
-        mjs = CurMjs;
-        if (mjs == 0) {
-            mw = CurMjsW;
-            mh = CurMjsH;
-            md = CurMjsD;
-            col = CurMjsC;
-        }
-    }
+    rules::CurrentKindUnlessValid(*this, mjs, mw, mh, md, col);
     const bool freeSizeChanged =
         mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
     if (!w_FlgMjs && mjs == w_Mjs && !freeSizeChanged) return;

@@ -1,44 +1,17 @@
 // The list builders: setters of the working attributes and adders that
 // append one entity to its list and to the order list. Nothing here writes
 // a command; a replay sends the lists.
-#include <cmath>
-
 #include "common/MyFunc.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/shared_rules.h"
 
 namespace {
 
-constexpr double kEps = 1e-10;
-
-bool Coincide(double x1, double y1, double x2, double y2) {
-    return std::fabs(x1 - x2) < kEps && std::fabs(y1 - y2) < kEps;
-}
-
-bool NearZero(double v) { return std::fabs(v) <= kEps; }
-
-bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
-
-bool ThinRing(double r, double ri) { return ri <= kEps || ri >= r - kEps; }
-
-// The working text kind, base point and font, as a text or a dimension text
-// takes them; a standard kind brings its own size and colour.
-void FillTextKind(const TJGdata& d, TJwwEntText& t) {
-    t.cc = d.w_Mbs;
-    t.cn = d.w_Mjs;
-    if (InRange(t.cn, 1, 10)) {
-        const TJwwMojisyu& kind = d.Mojisyu[t.cn];
-        t.mw = kind.mw;
-        t.mh = kind.mh;
-        t.md = kind.md;
-        t.att.Col = kind.mc;
-    } else {
-        t.mw = d.w_MjsW;
-        t.mh = d.w_MjsH;
-        t.md = d.w_MjsD;
-        t.att.Col = d.w_MjsC;
-    }
-    t.fo = d.w_Font;
-}
+using rules::Coincide;
+using rules::InRange;
+using rules::kEps;
+using rules::NearZero;
+using rules::ThinRing;
 
 // The circle or ellipse of a round solid (kinds 12 to 15).
 template <class T>
@@ -88,15 +61,7 @@ void TJGdata::A_Wid(int32_t wid) {
 
 void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
     if (mode == 1) col = MapCol(col);
-    if (!InRange(mjs, 0, 10)) {
-        mjs = CurMjs;
-        if (mjs == 0) {
-            mw = CurMjsW;
-            mh = CurMjsH;
-            md = CurMjsD;
-            col = CurMjsC;
-        }
-    }
+    rules::CurrentKindUnlessValid(*this, mjs, mw, mh, md, col);
     w_Mjs = mjs;
     w_MjsW = mw;
     w_MjsH = mh;
@@ -172,13 +137,13 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
 
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
                      std::u16string_view am) {
-    if (!InRange(ano, 0, 9)) ano = 0;
+    ano = rules::ValidTextCode(ano);
     if (NearZero(ax2) && NearZero(ay2)) return;
     if (StrNoSpace(am).empty()) return;
     TJwwEntText& e = AppendEnt(4, EntText, EntTextN);
     GetWorkAttr(e.att);
     e.no = ano;
-    FillTextKind(*this, e);
+    rules::FillTextKind(*this, e);
     e.x1 = ax1;
     e.y1 = ay1;
     e.x2 = ax2;
@@ -221,7 +186,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     e.lin.y2 = ly2;
     GetWorkAttr(e.txt.att);
     e.txt.no = 2;
-    FillTextKind(*this, e.txt);
+    rules::FillTextKind(*this, e.txt);
     e.txt.x1 = tx1;
     e.txt.y1 = ty1;
     e.txt.x2 = tx2;
@@ -255,16 +220,13 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
     e.y3 = ay3;
 }
 
-// A quadrilateral with coinciding corners is kept as the triangle that is
-// left of it, or not at all when it has no area left.
+// Kept with the corners that draw it, which may be a triangle's.
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) {
-    if (Coincide(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-    if (Coincide(ax1, ay1, ax3, ay3)) return;
-    if (Coincide(ax4, ay4, ax1, ay1)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-    if (Coincide(ax3, ay3, ax2, ay2)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-    if (Coincide(ax4, ay4, ax2, ay2)) return;
-    if (Coincide(ax4, ay4, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+    const rules::TQuadCorners c =
+        rules::QuadCorners({ax1, ay1}, {ax2, ay2}, {ax3, ay3}, {ax4, ay4});
+    if (c.n == 3) A_Solid3(c.at[0].x, c.at[0].y, c.at[1].x, c.at[1].y, c.at[2].x, c.at[2].y);
+    if (c.n != 4) return;
     TJwwEntSld4& e = AppendEnt(11, EntSld4, EntSld4N);
     GetWorkAttr(e.att);
     e.Color = w_SlCol;
@@ -360,7 +322,8 @@ void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, d
     e.att = at;
     e.lin.att = at;
     e.txt.att = at;
-    if (InRange(e.txt.cn, 1, 10)) e.txt.att.Col = Mojisyu[e.txt.cn].mc;
+    if (const TJwwMojisyu* kind = rules::StandardTextKind(*this, e.txt.cn))
+        e.txt.att.Col = kind->mc;
 }
 
 void TJGdata::A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {

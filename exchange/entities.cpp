@@ -5,6 +5,7 @@
 
 #include "exchange/JwwGaibu.h"
 #include "exchange/rules.h"
+#include "exchange/shared_rules.h"
 #include "exchange/tokenizer.h"
 
 namespace {
@@ -31,30 +32,14 @@ int32_t TextCode(std::u16string_view f0) {
     return 0;
 }
 
-// A standard kind brings its own size and colour; any other kind number
-// means the free size.
 void FillText(const TJGdata& d, const TTokenizer& f, int32_t no, TJwwEntText& t) {
     d.GetWorkAttr(t.att);
     t.no = no;
-    t.cc = d.w_Mbs;
-    t.cn = d.w_Mjs;
-    if (t.cn >= 1 && t.cn <= 10) {
-        const TJwwMojisyu& m = d.Mojisyu[t.cn];
-        t.mw = m.mw;
-        t.mh = m.mh;
-        t.md = m.md;
-        t.att.Col = m.mc;
-    } else {
-        t.mw = d.w_MjsW;
-        t.mh = d.w_MjsH;
-        t.md = d.w_MjsD;
-        t.att.Col = d.w_MjsC;
-    }
+    rules::FillTextKind(d, t);
     t.x1 = f.Real(1);
     t.y1 = f.Real(2);
     t.x2 = f.Real(3);
     t.y2 = f.Real(4);
-    t.fo = d.w_Font;
     t.st = f.F(5);
 }
 

@@ -6,16 +6,14 @@
 
 #include "common/MyFunc.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/shared_rules.h"
 
 namespace {
 
-constexpr double kEps = 1e-10;
-
-bool Coincide(double x1, double y1, double x2, double y2) {
-    return std::fabs(x1 - x2) < kEps && std::fabs(y1 - y2) < kEps;
-}
-
-bool NearZero(double v) { return std::fabs(v) <= kEps; }
+using rules::Coincide;
+using rules::kEps;
+using rules::NearZero;
+using rules::ThinRing;
 
 bool Finite(std::initializer_list<double> values) {
     for (double v : values)
@@ -68,7 +66,7 @@ void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      std::u16string_view m) {
     if (NearZero(x2) && NearZero(y2)) return;
     if (StrNoSpace(m).empty()) return;
-    SendQuoted(no >= 1 && no <= 9 ? kTextKeys[no] : kTextKeys[0], {x1, y1, x2, y2}, m);
+    SendQuoted(kTextKeys[rules::ValidTextCode(no)], {x1, y1, x2, y2}, m);
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
@@ -94,17 +92,12 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
     SendReals("sl", {x1, y1, x2, y2, x3, y3});
 }
 
-// A quadrilateral with coinciding corners goes out as the triangle that is
-// left of it, or not at all when it has no area left.
+// Sent with the corners that draw it, which may be a triangle's.
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3,
                        double x4, double y4) {
-    if (Coincide(x2, y2, x1, y1)) return S_Solid3(x1, y1, x3, y3, x4, y4);
-    if (Coincide(x3, y3, x1, y1)) return;
-    if (Coincide(x4, y4, x1, y1)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-    if (Coincide(x3, y3, x2, y2)) return S_Solid3(x1, y1, x2, y2, x4, y4);
-    if (Coincide(x4, y4, x2, y2)) return;
-    if (Coincide(x4, y4, x3, y3)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-    SendReals("sl", {x1, y1, x2, y2, x3, y3, x4, y4});
+    const rules::TQuadCorners c = rules::QuadCorners({x1, y1}, {x2, y2}, {x3, y3}, {x4, y4});
+    if (c.n == 3) S_Solid3(c.at[0].x, c.at[0].y, c.at[1].x, c.at[1].y, c.at[2].x, c.at[2].y);
+    if (c.n == 4) SendReals("sl", {x1, y1, x2, y2, x3, y3, x4, y4});
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
@@ -123,13 +116,13 @@ void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-    if (r <= kEps || ri <= kEps || ri >= r - kEps || NearZero(h)) return;
+    if (r <= kEps || ThinRing(r, ri) || NearZero(h)) return;
     SendReals("so", {x, y, r, h, ka, sa, da, ri});
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-    if (r <= kEps || ri <= kEps || ri >= r - kEps || NearZero(h)) return;
+    if (r <= kEps || ThinRing(r, ri) || NearZero(h)) return;
     SendReals("sg", {x, y, r, h, ka, sa, da, ri});
 }
 

@@ -79,6 +79,22 @@ void TLineBuffer::Clear() {
     wideFrom_ = 0;
 }
 
+void TLineBuffer::Rewind(const TMark& mark) {
+    // Before its first line the buffer had no block at all.
+    if (mark.size == 0) return Clear();
+    size_ = mark.size;
+    count_ = mark.count;
+    length_ = mark.length;
+    aside_.erase(aside_.begin() + static_cast<std::ptrdiff_t>(mark.aside), aside_.end());
+    // Lines past the mark that were read go from the widened text too; the
+    // next line to widen starts where the mark's bytes end.
+    if (wideEnds_.size() > static_cast<size_t>(count_)) {
+        wideEnds_.resize(static_cast<size_t>(count_));
+        wide_.resize(wideEnds_.empty() ? 0 : wideEnds_.back());
+        wideFrom_ = size_ - kMarkSize;
+    }
+}
+
 std::string_view TLineBuffer::Bytes(bool mark) const {
     if (!bytes_) return {};
     const size_t from = mark ? 0 : kMarkSize;

@@ -6,6 +6,7 @@
 
 #include "common/MyFunc.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/record_forms.h"
 #include "exchange/rules.h"
 #include "exchange/tokenizer.h"
 #include "platform/system.h"
@@ -349,7 +350,22 @@ private:
 
 const TRuleIndex kRuleIndex;
 
+// The rule that takes the line, if any.
+const TRule* RuleFor(const TTokenizer& fields) {
+    const int n = fields.N();
+    const std::u16string_view f0 = fields.F(0);
+    for (const TRule* r : kRuleIndex.For(f0))
+        if (r->count(n) && Matches(*r, f0)) return r;
+    return nullptr;
+}
+
 }  // namespace
+
+TRecordForm RecordForm(const TTokenizer& fields) {
+    const TRule* r = RuleFor(fields);
+    if (!r) return TRecordForm::None;
+    return r->test == TTest::Any ? TRecordForm::FourFields : TRecordForm::Keyword;
+}
 
 // The text comes in pieces of whole lines as the file is read, so that the
 // file never stands in memory whole; a NUL ends it, as it ends a loaded
@@ -395,13 +411,6 @@ void TJGdata::ReadTempLine(std::u16string_view line) {
 
 void TJGdata::ReadTempLine(std::u16string_view line, TTokenizer& fields) {
     fields.Split(line);
-    const int n = fields.N();
-    const std::u16string_view f0 = fields.F(0);
-    if (n == 1 && f0.empty()) return;
-    for (const TRule* r : kRuleIndex.For(f0)) {
-        if (r->count(n) && Matches(*r, f0)) {
-            r->apply(*this, fields);
-            return;
-        }
-    }
+    if (fields.N() == 1 && fields.F(0).empty()) return;
+    if (const TRule* r = RuleFor(fields)) r->apply(*this, fields);
 }

@@ -36,26 +36,6 @@ void SendPen(TJGdata& d, const TJwwEntAttr& att, int32_t col, int32_t ltp, int32
     d.S_Wid(Own(wid, att.Wid));
 }
 
-// Whether the writer keeps the entity that send writes, or drops it as
-// degenerate: tried on a scratch object, whose buffer is all it changes.
-template <class Send>
-bool Kept(Send send) {
-    static TJGdata scratch;
-    scratch.StopJwwGaibu();
-    send(scratch);
-    return scratch.t_MemN > 0;
-}
-
-// The attribute bits hold for the next entity that the host reads: before
-// an entity that the writer drops they would pass to the entity after it.
-// So they go out only before an entity that is kept; only entities with
-// bits are tried.
-template <class Send>
-void SendBitsAnd(TJGdata& d, int32_t attr, Send send) {
-    if (attr != 0 && Kept(send)) d.S_Attr(attr);
-    send(d);
-}
-
 // The order positions of the lines of every polyline group, by group and
 // then by position.
 std::vector<std::pair<int32_t, int32_t>> GroupedLines(const TJGdata& d) {
@@ -74,6 +54,27 @@ std::vector<std::pair<int32_t, int32_t>> GroupedLines(const TJGdata& d) {
 }  // namespace
 
 // ---- shared steps of the senders ------------------------------------------------
+
+// The attribute bits hold for the next entity that the host reads: before
+// an entity that the writer drops as degenerate they would pass to the
+// entity after it. So they go out only before an entity that is kept. The
+// bits and the entity commands write lines and format reals, nothing else,
+// so the buffer, its count and the reals' memory are all there is to take
+// back.
+template <class Send>
+void TJGdata::SendBitsAnd(int32_t attr, Send send) {
+    if (attr == 0) return send();
+    const TLineBuffer::TMark mark = t_Mem.Mark();
+    const int32_t memN = t_MemN;
+    const TRealTexts texts = w_RealTexts;
+    S_Attr(attr);
+    const int bits = t_Mem.Count();
+    send();
+    if (t_Mem.Count() > bits) return;
+    t_Mem.Rewind(mark);
+    t_MemN = memN;
+    w_RealTexts = texts;
+}
 
 void TJGdata::SendLayer(const TJwwEntAttr& att, int32_t lgrp, int32_t lay) {
     S_LGrp(OwnLayer(lgrp, att.LGrp));
@@ -129,7 +130,7 @@ void TJGdata::S_EntLine(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32
     const TJwwEntLine& r = EntLine[static_cast<size_t>(n)];
     SendLayer(r.att, lgrp, lay);
     SendPen(*this, r.att, col, ltp, wid);
-    SendBitsAnd(*this, r.att.Attr, [&](TJGdata& to) { to.S_Line(r.x1, r.y1, r.x2, r.y2); });
+    SendBitsAnd(r.att.Attr, [&] { S_Line(r.x1, r.y1, r.x2, r.y2); });
 }
 
 // A line of a polyline group opens its block when no block of its group is
@@ -143,7 +144,7 @@ void TJGdata::S_EntLinep(int32_t n, int32_t p, int32_t& cur, int32_t lgrp, int32
         S_PLineStart();
         cur = r.CrvNo;
     }
-    SendBitsAnd(*this, r.att.Attr, [&](TJGdata& to) { to.S_Line(r.x1, r.y1, r.x2, r.y2); });
+    SendBitsAnd(r.att.Attr, [&] { S_Line(r.x1, r.y1, r.x2, r.y2); });
     const int64_t next = int64_t{p} + 1;
     bool goesOn = false;
     if (cur > 0 && next >= 0 && next < OrderCount(*this)) {
@@ -161,7 +162,7 @@ void TJGdata::S_EntCirc(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32
     const TJwwEntCircle& r = EntCirc[static_cast<size_t>(n)];
     SendLayer(r.att, lgrp, lay);
     SendPen(*this, r.att, col, ltp, wid);
-    SendBitsAnd(*this, r.att.Attr, [&](TJGdata& to) { to.S_Circle(r.cx, r.cy, r.cr); });
+    SendBitsAnd(r.att.Attr, [&] { S_Circle(r.cx, r.cy, r.cr); });
 }
 
 void TJGdata::S_EntArc(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp,
@@ -169,18 +170,14 @@ void TJGdata::S_EntArc(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_
     const TJwwEntArc& r = EntArc[static_cast<size_t>(n)];
     SendLayer(r.att, lgrp, lay);
     SendPen(*this, r.att, col, ltp, wid);
-    SendBitsAnd(*this, r.att.Attr, [&](TJGdata& to) {
-        to.S_Arc(r.cx, r.cy, r.cr, r.sa, r.ea, r.he, r.ka);
-    });
+    SendBitsAnd(r.att.Attr, [&] { S_Arc(r.cx, r.cy, r.cr, r.sa, r.ea, r.he, r.ka); });
 }
 
 void TJGdata::S_EntText(int32_t n, int32_t lgrp, int32_t lay, int32_t tc, int32_t bp) {
     const TJwwEntText& r = EntText[static_cast<size_t>(n)];
     SendLayer(r.att, lgrp, lay);
     SendTextKind(r, tc, bp);
-    SendBitsAnd(*this, r.att.Attr, [&](TJGdata& to) {
-        to.S_Text(r.no, r.x1, r.y1, r.x2, r.y2, r.st);
-    });
+    SendBitsAnd(r.att.Attr, [&] { S_Text(r.no, r.x1, r.y1, r.x2, r.y2, r.st); });
 }
 
 void TJGdata::S_EntPnt(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t wid) {
@@ -188,7 +185,7 @@ void TJGdata::S_EntPnt(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_
     SendLayer(r.att, lgrp, lay);
     S_PCol(Own(col, r.att.Col), 0);
     S_Wid(Own(wid, r.att.Wid));
-    SendBitsAnd(*this, r.att.Attr, [&](TJGdata& to) { to.S_Ten(r.px, r.py); });
+    SendBitsAnd(r.att.Attr, [&] { S_Ten(r.px, r.py); });
 }
 
 void TJGdata::S_EntMark(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t wid) {
@@ -196,9 +193,7 @@ void TJGdata::S_EntMark(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32
     SendLayer(r.att, lgrp, lay);
     S_PCol(Own(col, r.att.Col), 0);
     S_Wid(Own(wid, r.att.Wid));
-    SendBitsAnd(*this, r.att.Attr, [&](TJGdata& to) {
-        to.S_Mark(r.px, r.py, r.bai, r.ang, r.cod);
-    });
+    SendBitsAnd(r.att.Attr, [&] { S_Mark(r.px, r.py, r.bai, r.ang, r.cod); });
 }
 
 void TJGdata::S_EntDim(int32_t n, int32_t lgrp, int32_t lay, int32_t lc, int32_t ltp,
@@ -207,8 +202,8 @@ void TJGdata::S_EntDim(int32_t n, int32_t lgrp, int32_t lay, int32_t lc, int32_t
     SendLayer(r.att, lgrp, lay);
     SendPen(*this, r.lin.att, lc, ltp, wid);
     SendTextKind(r.txt, tc, bp);
-    SendBitsAnd(*this, r.att.Attr, [&](TJGdata& to) {
-        to.S_Dim(r.lin.x1, r.lin.y1, r.lin.x2, r.lin.y2, r.txt.x1, r.txt.y1, r.txt.x2, r.txt.y2,
+    SendBitsAnd(r.att.Attr, [&] {
+        S_Dim(r.lin.x1, r.lin.y1, r.lin.x2, r.lin.y2, r.txt.x1, r.txt.y1, r.txt.x2, r.txt.y2,
                  r.txt.st);
     });
 }
@@ -219,34 +214,28 @@ void TJGdata::S_EntSld2(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32
     SendLayer(r.att, lgrp, lay);
     SendFillColour(r.att, r.Color, col, rgb);
     S_Wid(Own(wid, r.att.Wid));
-    SendBitsAnd(*this, r.att.Attr, [&](TJGdata& to) { to.S_Solid2(r.x1, r.y1, r.x2, r.y2); });
+    SendBitsAnd(r.att.Attr, [&] { S_Solid2(r.x1, r.y1, r.x2, r.y2); });
 }
 
 void TJGdata::S_EntSld3(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t rgb) {
     const TJwwEntSld3& r = EntSld3[static_cast<size_t>(n)];
     SendLayer(r.att, lgrp, lay);
     SendFillColour(r.att, r.Color, col, rgb);
-    SendBitsAnd(*this, r.att.Attr, [&](TJGdata& to) {
-        to.S_Solid3(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3);
-    });
+    SendBitsAnd(r.att.Attr, [&] { S_Solid3(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3); });
 }
 
 void TJGdata::S_EntSld4(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t rgb) {
     const TJwwEntSld4& r = EntSld4[static_cast<size_t>(n)];
     SendLayer(r.att, lgrp, lay);
     SendFillColour(r.att, r.Color, col, rgb);
-    SendBitsAnd(*this, r.att.Attr, [&](TJGdata& to) {
-        to.S_Solid4(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4);
-    });
+    SendBitsAnd(r.att.Attr, [&] { S_Solid4(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4); });
 }
 
 void TJGdata::S_EntSldC(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t rgb) {
     const TJwwEntSldC& r = EntSldC[static_cast<size_t>(n)];
     SendLayer(r.att, lgrp, lay);
     SendFillColour(r.att, r.Color, col, rgb);
-    SendBitsAnd(*this, r.att.Attr, [&](TJGdata& to) {
-        to.S_SolidC(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl);
-    });
+    SendBitsAnd(r.att.Attr, [&] { S_SolidC(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl); });
 }
 
 void TJGdata::S_EntSldE(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t rgb,
@@ -255,27 +244,21 @@ void TJGdata::S_EntSldE(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32
     SendLayer(r.att, lgrp, lay);
     SendFillColour(r.att, r.Color, col, rgb);
     S_Wid(Own(wid, r.att.Wid));
-    SendBitsAnd(*this, r.att.Attr, [&](TJGdata& to) {
-        to.S_SolidD(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl);
-    });
+    SendBitsAnd(r.att.Attr, [&] { S_SolidD(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl); });
 }
 
 void TJGdata::S_EntSldO(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t rgb) {
     const TJwwEntSldD& r = EntSldO[static_cast<size_t>(n)];
     SendLayer(r.att, lgrp, lay);
     SendFillColour(r.att, r.Color, col, rgb);
-    SendBitsAnd(*this, r.att.Attr, [&](TJGdata& to) {
-        to.S_SolidO(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
-    });
+    SendBitsAnd(r.att.Attr, [&] { S_SolidO(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri); });
 }
 
 void TJGdata::S_EntSldG(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t rgb) {
     const TJwwEntSldD& r = EntSldG[static_cast<size_t>(n)];
     SendLayer(r.att, lgrp, lay);
     SendFillColour(r.att, r.Color, col, rgb);
-    SendBitsAnd(*this, r.att.Attr, [&](TJGdata& to) {
-        to.S_SolidG(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
-    });
+    SendBitsAnd(r.att.Attr, [&] { S_SolidG(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri); });
 }
 
 // ---- the two replays ------------------------------------------------------------

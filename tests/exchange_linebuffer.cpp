@@ -78,6 +78,71 @@ TEST(LineBuffer, ReadsWhileGrowing) {
     EXPECT_EQ(mem.Length(), 3000);
 }
 
+// Everything a reader of the buffer sees, line by line.
+void ExpectSame(const TLineBuffer& got, const TLineBuffer& want) {
+    ASSERT_EQ(got.Count(), want.Count());
+    EXPECT_EQ(got.Length(), want.Length());
+    EXPECT_EQ(got.Bytes(true), want.Bytes(true));
+    EXPECT_EQ(got.Bytes(false), want.Bytes(false));
+    ASSERT_EQ(got.Aside().size(), want.Aside().size());
+    for (size_t k = 0; k < got.Aside().size(); ++k) {
+        EXPECT_EQ(got.Aside()[k].index, want.Aside()[k].index) << "aside " << k;
+        EXPECT_EQ(got.Aside()[k].offset, want.Aside()[k].offset) << "aside " << k;
+        EXPECT_EQ(got.Aside()[k].text, want.Aside()[k].text) << "aside " << k;
+    }
+    for (int i = 0; i < want.Count(); ++i)
+        EXPECT_EQ(std::u16string(got[i]), std::u16string(want[i])) << "line " << i;
+}
+
+// A buffer rewound to a mark and written on is the buffer that never had
+// the lines between: from every mark among lines of every sort, whether the
+// lines past the mark were read before the rewind or not, with and without
+// lines written after it.
+TEST(LineBuffer, RewindTakesBackEverythingSinceTheMark) {
+    const std::vector<std::u16string> after = {u"lc3", u"円", u"0 0 1 1"};
+    for (size_t at = 0; at <= kLines.size(); ++at) {
+        for (bool readPast : {false, true}) {
+            for (bool writeOn : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "mark after " << at << " lines, read past "
+                                                << readPast << ", written on " << writeOn);
+                TLineBuffer mem, want;
+                for (size_t k = 0; k < at; ++k) {
+                    mem.Append(kLines[k]);
+                    want.Append(kLines[k]);
+                }
+                const TLineBuffer::TMark mark = mem.Mark();
+                for (const auto& line : kLines) mem.Append(line);
+                if (readPast)
+                    for (int i = 0; i < mem.Count(); ++i) (void)mem[i];
+                mem.Rewind(mark);
+                if (writeOn) {
+                    for (const auto& line : after) {
+                        mem.Append(line);
+                        want.Append(line);
+                    }
+                }
+                ExpectSame(mem, want);
+            }
+        }
+    }
+}
+
+// The length goes back with the count across a step of a thousand.
+TEST(LineBuffer, RewindRestoresTheLength) {
+    TLineBuffer mem;
+    for (int i = 0; i < 999; ++i) mem.Append(u"pt 0 0");
+    const TLineBuffer::TMark mark = mem.Mark();
+    mem.Append(u"pt 1 1");
+    mem.Append(u"pt 2 2");
+    ASSERT_EQ(mem.Length(), 2000);
+    mem.Rewind(mark);
+    EXPECT_EQ(mem.Count(), 999);
+    EXPECT_EQ(mem.Length(), 1000);
+    mem.Append(u"pt 3 3");
+    EXPECT_EQ(mem.Length(), 1000);
+    EXPECT_EQ(std::u16string(mem[999]), u"pt 3 3");
+}
+
 // The file of lines kept aside and of ASCII lines, as both encodings write
 // them, against the encoders on the whole text.
 TEST(LineBuffer, FileOfMixedLines) {

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/record_forms.h"
+#include "exchange/tokenizer.h"
 #include "tests/support/exchange_file.h"
 
 namespace {
@@ -431,6 +433,45 @@ TEST(OpenTempFile, EmptyFileIsRead) {
     TJGdata u;
     EXPECT_TRUE(ReadBytes(u, "\xEF\xBB\xBF"));
     EXPECT_TRUE(u.MojiCode);
+}
+
+// The forms that the reader's own table gives, for the host's check of a
+// file that a command sent back: a keyword whose field count does not fit
+// leaves the line to the later rules, and any four fields are a line.
+TEST(RecordForm, ByKeywordAndFieldCount) {
+    const struct {
+        const char16_t* line;
+        TRecordForm form;
+    } cases[] = {
+        {u"ci 0 0 1", TRecordForm::Keyword},
+        {u"ci 0 0 1 0 90 1 0", TRecordForm::Keyword},
+        {u"ci 0 0", TRecordForm::None},
+        {u"ci 0 0 1 0 90", TRecordForm::None},
+        {u"pt 1 2", TRecordForm::Keyword},
+        {u"pt 1 2 3", TRecordForm::FourFields},
+        {u"0 0 1 0", TRecordForm::FourFields},
+        {u"a b c d", TRecordForm::FourFields},
+        {u"sl 1 2 3 4", TRecordForm::Keyword},
+        {u"sl 1 2 3 4 5", TRecordForm::None},
+        {u"sl 1 2 3 4 5 6 7 8", TRecordForm::Keyword},
+        {u"ch 0 0 1 0 \"A B", TRecordForm::Keyword},
+        {u"hp1ln 2 3", TRecordForm::Keyword},
+        {u"hp1", TRecordForm::None},
+        {u"lgfile=x", TRecordForm::Keyword},
+        {u"lyF 1", TRecordForm::Keyword},
+        {u"z5", TRecordForm::Keyword},
+        {u"z6", TRecordForm::None},
+        {u"HK 0.5", TRecordForm::None},
+        // Only the writer sends these; the reader skips them.
+        {u"hq", TRecordForm::None},
+        {u"h#note", TRecordForm::None},
+        {u"", TRecordForm::None},
+    };
+    TTokenizer fields;
+    for (const auto& c : cases) {
+        fields.Split(c.line);
+        EXPECT_EQ(RecordForm(fields), c.form) << platform::Utf16ToUtf8(c.line);
+    }
 }
 
 // Whatever the bytes, reading ends normally with finite numbers.

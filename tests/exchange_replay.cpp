@@ -165,6 +165,94 @@ TEST_F(ReplayTest, BitsOfADroppedEntityDoNotPassToTheNext) {
                                   "ci 0 0 5"}));
 }
 
+// The writer's attribute memory: what decides the attribute commands that
+// follow.
+std::string Memory(const TJGdata& d) {
+    const bool flags[] = {d.w_FlgLGrp, d.w_FlgLay, d.w_FlgCol, d.w_FlgLtp, d.w_FlgWid,
+                          d.w_FlgMjs,  d.w_FlgMbs, d.w_FlgFont, d.w_FlgPCol, d.w_FlgSCol};
+    const double reals[] = {d.w_MjsW, d.w_MjsH, d.w_MjsD};
+    const int32_t ints[] = {d.w_LGrp, d.w_Lay, d.w_Col, d.w_Ltp,   d.w_Wid,  d.w_Mjs,
+                            d.w_MjsC, d.w_Mbs, d.w_PtCol, d.w_SlCol, d.w_Attr, d.w_IPNo};
+    std::string m;
+    for (bool f : flags) m += f ? '1' : '0';
+    for (double v : reals) m += ' ' + std::to_string(v);
+    for (int32_t v : ints) m += ' ' + std::to_string(v);
+    return m + ' ' + platform::Utf16ToUtf8(d.w_Font);
+}
+
+// An entity that the writer drops leaves no trace of its bits: the replay
+// writes the same lines, ends with the same count and the same memory as
+// when the entity had none, whatever made the writer drop it.
+TEST_F(ReplayTest, BitsOfADroppedEntityLeaveNoTrace) {
+    const double kNaN = std::nan("");
+    const std::function<void(TJGdata&, int32_t)> dropped[] = {
+        [](TJGdata& d, int32_t bits) {
+            d.AppendEnt(2, d.EntCirc, d.EntCircN).att.Attr = bits;  // radius 0
+        },
+        [kNaN](TJGdata& d, int32_t bits) {
+            TJwwEntCircle& c = d.AppendEnt(2, d.EntCirc, d.EntCircN);
+            c.att.Attr = bits;
+            c.cx = 1;
+            c.cy = kNaN;  // formatted up to the value that is no number
+            c.cr = 2;
+        },
+        [](TJGdata& d, int32_t bits) {
+            TJwwEntText& t = d.AppendEnt(4, d.EntText, d.EntTextN);
+            t.att.Attr = bits;
+            t.x2 = 1;
+            t.st = u" \u3000 ";
+        },
+        [](TJGdata& d, int32_t bits) {
+            TJwwEntSld4& q = d.AppendEnt(11, d.EntSld4, d.EntSld4N);
+            q.att.Attr = bits;
+            q.x2 = 1;
+            q.x3 = 0;  // P3 is P1: no area left
+        },
+        [kNaN](TJGdata& d, int32_t bits) {
+            TJwwEntDim& m = d.AppendEnt(7, d.EntDim, d.EntDimN);
+            m.att.Attr = bits;
+            m.lin.x2 = 3;
+            m.txt.x2 = 1;
+            m.txt.y1 = kNaN;
+        },
+    };
+    for (size_t k = 0; k < std::size(dropped); ++k) {
+        TJGdata with, without;
+        for (auto [d, bits] : {std::pair{&with, 17}, std::pair{&without, 0}}) {
+            d->WidF = true;
+            d->A_Attr(3);
+            d->A_Text(0, 5, 5, 1, 0, u"円");  // a line kept aside before the mark
+            d->A_Attr(0);
+            dropped[k](*d, bits);
+            d->A_Circle(0, 0, 5);
+            Replay(*d);
+        }
+        EXPECT_EQ(Lines(with), Lines(without)) << "case " << k;
+        EXPECT_EQ(with.t_MemN, without.t_MemN) << "case " << k;
+        EXPECT_EQ(with.t_Mem.Count(), without.t_Mem.Count()) << "case " << k;
+        EXPECT_EQ(with.TempFileBytes(), without.TempFileBytes()) << "case " << k;
+        EXPECT_EQ(Memory(with), Memory(without)) << "case " << k;
+    }
+}
+
+// A count that the caller set below the buffer's stays as it was when the
+// entity and its bits are taken back.
+TEST_F(ReplayTest, TakingBackKeepsTheCallersCount) {
+    TJGdata d;
+    d.S_Init();
+    d.S_LGrp(0);
+    d.S_Lay(0);
+    d.S_Col(1, 0);
+    d.S_Ltp(1, 0);
+    d.t_MemN = 2;
+    TJwwEntCircle& c = d.AppendEnt(2, d.EntCirc, d.EntCircN);
+    c.att = TJwwEntAttr{0, 0, 0, 1, 1, 0, 17};  // radius 0: dropped
+    d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+    EXPECT_EQ(d.t_MemN, 2);
+    EXPECT_EQ(d.t_Mem.Count(), 4);
+    EXPECT_EQ(d.TempFileBytes(), "lg0\r\nly0\r\n");
+}
+
 TEST_F(ReplayTest, OrderListOrderAcrossKinds) {
     TJGdata d;
     d.A_Circle(0, 0, 1);
