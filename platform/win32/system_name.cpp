@@ -31,10 +31,9 @@ FileError ErrorText(DWORD error) {
     return out;
 }
 
+// The final path of what the name opens: the system's own answer for a link
+// of any kind (Wine's links to Linux files carry no reparse attribute).
 std::wstring FollowLinks(const std::wstring& name) {
-    const DWORD attributes = GetFileAttributesW(name.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return name;
     HANDLE h = CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return name;

@@ -25,7 +25,8 @@ FileError ErrorText(DWORD error);
 
 // The name with a symbolic link at its end followed to the file it names,
 // so that a file written there replaces the link's target and the link
-// stays; the name itself when it is no link or names nothing.
+// stays; the name itself when it names nothing. Otherwise the file's final
+// path, which may be written in another form (\\?\ and the drive or share).
 std::wstring FollowLinks(const std::wstring& name);
 
 }  // namespace platform::win32

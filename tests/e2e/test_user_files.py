@@ -213,6 +213,25 @@ class UserFiles(unittest.TestCase):
                       "the old file could not be removed or emptied either, so the host will find "
                       "its own selection again.", result.stderr_text())
 
+    def test_an_exchange_file_held_for_a_while_is_written_when_it_is_free(self):
+        """A virus scanner or an indexer holds the file for a few seconds:
+        the replacement is tried again until it is free."""
+        if not varulo.emulator():
+            self.skipTest("a held file is refused its replacement on Windows only")
+        f = self.folder()
+        holder = subprocess.Popen(varulo.emulator() + [varulo.executable("hold_file"),
+                                                      os.path.join(f.path, EXCHANGE), "2"],
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                  env=f.environment())
+        self.addCleanup(holder.wait)
+        self.assertEqual(holder.stdout.readline().strip(), b"held", holder.stderr.read())
+        holder.stdout.close()
+        holder.stderr.close()
+        result = f.run()
+        self.assertEqual(result.status, 0, result.stderr_text())
+        self.assertEqual(result.exchange, DRAWN)
+        self.assertEqual(sorted(result.files), sorted([EXCHANGE, SETTINGS]))
+
     def test_a_failed_write_names_the_file_on_the_last_line(self):
         f = self.folder(exchange=None)
         os.mkdir(os.path.join(f.path, EXCHANGE))
