@@ -2,6 +2,7 @@
 #include "host/process.h"
 
 #include "host/paths.h"
+#include "platform/process.h"
 
 #include <filesystem>
 #include <system_error>
@@ -83,7 +84,7 @@ std::optional<TCommand> ResolveCommand(std::vector<std::string> words,
     } else if (IsFile(PathOf(hostDir) / program)) {
         found = Utf8Of(PathOf(hostDir) / program);
     } else {
-        found = FindOnSearchPath(words[0]);
+        found = platform::FindOnSearchPath(words[0]);
     }
     if (!found) {
         error = words[0] + ": no such program";

@@ -3,8 +3,7 @@
 //
 // The splitting and the choice of the command's folder are the same on
 // every system (process.cpp); starting, waiting and stopping are the
-// operating system's (process_posix.cpp: posix_spawn, signals, process
-// groups; process_win32.cpp: CreateProcess).
+// operating system's (platform/process.h).
 #pragma once
 
 #include <optional>
@@ -30,20 +29,3 @@ struct TCommand {
 std::optional<TCommand> ResolveCommand(std::vector<std::string> words,
                                        const std::string& hostDir, std::string& error);
 
-// The name of the windowed command that is built beside varulo-host.
-std::string DefaultCommandName();
-// A bare program name looked up on the search path; nothing when not found.
-std::optional<std::string> FindOnSearchPath(const std::string& name);
-
-struct TProcessEnd {
-    enum class How { NotStarted, Exited, Crashed, TimedOut, Interrupted };
-    How how = How::NotStarted;
-    int code = 0;       // exit status; the signal for Crashed and Interrupted
-    std::string error;  // why it did not start, or the crash's name
-};
-
-// Runs the command with standard input empty and its standard output sent
-// to standard error (standard output carries the host's report). It runs
-// in a process group of its own, which is ended when the time limit passes
-// or when the host itself is asked to stop (Interrupted).
-TProcessEnd RunProcess(const std::vector<std::string>& argv, double timeoutSeconds);

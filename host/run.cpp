@@ -20,6 +20,7 @@
 #include "host/records.h"
 #include "host/report.h"
 #include "host/svg.h"
+#include "platform/process.h"
 #include "platform/system.h"
 
 namespace {
@@ -99,7 +100,7 @@ std::optional<TCommand> CommandOf(const TRunArgs& r, std::string& error) {
     if (r.command)
         words = SplitCommandWords(*r.command, error);
     else
-        words = {host + "/" + DefaultCommandName()};
+        words = {host + "/" + platform::WindowCommandName()};
     if (words.empty()) return std::nullopt;
     return ResolveCommand(std::move(words), host, error);
 }
@@ -162,18 +163,18 @@ std::string ExitFailure(int code) {
 }
 
 // Why the run has no result to report; empty when it has one.
-std::string Failure(const TProcessEnd& end, const TRunArgs& r, const TCommand& command) {
+std::string Failure(const platform::ProcessEnd& end, const TRunArgs& r, const TCommand& command) {
     switch (end.how) {
-        case TProcessEnd::How::NotStarted:
+        case platform::ProcessEnd::How::NotStarted:
             return "cannot start " + command.argv[0] + ": " + end.error;
-        case TProcessEnd::How::Crashed:
+        case platform::ProcessEnd::How::Crashed:
             return "the command crashed: " + end.error + " (signal " + Number(end.code) + ")";
-        case TProcessEnd::How::TimedOut:
+        case platform::ProcessEnd::How::TimedOut:
             return "the command was stopped after the time limit of " + Number(r.timeout) +
                    " s";
-        case TProcessEnd::How::Interrupted:
+        case platform::ProcessEnd::How::Interrupted:
             return "stopped before the command ended";  // RunRun says more
-        case TProcessEnd::How::Exited:
+        case platform::ProcessEnd::How::Exited:
             // 0 and 1 are the ends of a run: drawn, or closed without drawing.
             return end.code > 1 ? ExitFailure(end.code) : "";
     }
@@ -253,14 +254,14 @@ int RunRun(const HostArgs& args) {
     TExchangeFolder folder(command->folder);
     if (!OutputsStayClear(r, folder, error)) return Fail(error);
     if (!folder.Place(*drawing, error)) return Fail(error);
-    const TProcessEnd end = RunProcess(command->argv, r.timeout);
+    const platform::ProcessEnd end = platform::RunProcess(command->argv, r.timeout);
     auto back = std::make_unique<TReturned>();
     ReadBack(folder, *back);
     int status = 0;
     if (!folder.Restore(error)) status = Fail(error);
 
     if (r.keep && back->bytes && !Keep(*r.keep, *back->bytes, error)) status = Fail(error);
-    if (end.how == TProcessEnd::How::Interrupted) {
+    if (end.how == platform::ProcessEnd::How::Interrupted) {
         Say(status == 0 ? "stopped before the command ended; its folder is as it was"
                         : "stopped before the command ended");
         return 128 + end.code;

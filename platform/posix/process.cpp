@@ -16,9 +16,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/process.h"
+#include "platform/process.h"
 
 extern char** environ;
+
+namespace platform {
 
 namespace {
 
@@ -102,14 +104,14 @@ public:
     TSpawnSetup& operator=(const TSpawnSetup&) = delete;
 };
 
-TProcessEnd Ended(int status) {
-    TProcessEnd e;
+ProcessEnd Ended(int status) {
+    ProcessEnd e;
     if (WIFSIGNALED(status)) {
-        e.how = TProcessEnd::How::Crashed;
+        e.how = ProcessEnd::How::Crashed;
         e.code = WTERMSIG(status);
         e.error = strsignal(e.code);
     } else {
-        e.how = TProcessEnd::How::Exited;
+        e.how = ProcessEnd::How::Exited;
         e.code = WEXITSTATUS(status);
     }
     return e;
@@ -122,7 +124,7 @@ bool IsExecutableFile(const std::string& path) {
 
 }  // namespace
 
-std::string DefaultCommandName() { return "varulo"; }
+std::string WindowCommandName() { return "varulo"; }
 
 std::optional<std::string> FindOnSearchPath(const std::string& name) {
     const char* path = std::getenv("PATH");
@@ -138,7 +140,7 @@ std::optional<std::string> FindOnSearchPath(const std::string& name) {
     }
 }
 
-TProcessEnd RunProcess(const std::vector<std::string>& argv, double timeoutSeconds) {
+ProcessEnd RunProcess(const std::vector<std::string>& argv, double timeoutSeconds) {
     const sigset_t watched = WatchedSignals();
     sigset_t previous;
     sigprocmask(SIG_BLOCK, &watched, &previous);
@@ -147,7 +149,7 @@ TProcessEnd RunProcess(const std::vector<std::string>& argv, double timeoutSecon
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
 
-    TProcessEnd end;
+    ProcessEnd end;
     pid_t pid = 0;
     const double deadline = Now() + timeoutSeconds;
     TSpawnSetup setup(previous);
@@ -161,7 +163,7 @@ TProcessEnd RunProcess(const std::vector<std::string>& argv, double timeoutSecon
             end = Ended(status);
         } else {
             StopGroup(pid, watched);
-            end.how = sig == 0 ? TProcessEnd::How::TimedOut : TProcessEnd::How::Interrupted;
+            end.how = sig == 0 ? ProcessEnd::How::TimedOut : ProcessEnd::How::Interrupted;
             end.code = sig;
         }
     }
@@ -170,3 +172,5 @@ TProcessEnd RunProcess(const std::vector<std::string>& argv, double timeoutSecon
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     return end;
 }
+
+}  // namespace platform
