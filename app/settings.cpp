@@ -12,19 +12,19 @@
 namespace {
 
 // One line of the file: an integer field or a real field, and its default.
-struct DatLine {
+struct TDatLine {
     int32_t TForm1::*whole;
     double TForm1::*real;
     int32_t byDefault;
 };
 
-constexpr DatLine Whole(int32_t TForm1::*field, int32_t byDefault) {
+constexpr TDatLine Whole(int32_t TForm1::*field, int32_t byDefault) {
     return {field, nullptr, byDefault};
 }
-constexpr DatLine Real(double TForm1::*field) { return {nullptr, field, 0}; }
+constexpr TDatLine Real(double TForm1::*field) { return {nullptr, field, 0}; }
 
 // In file order.
-constexpr DatLine kDatLines[] = {
+constexpr TDatLine kDatLines[] = {
     Whole(&TForm1::left, 50), Whole(&TForm1::top, 50), Whole(&TForm1::rm, 1),
     Real(&TForm1::r01), Real(&TForm1::r02), Real(&TForm1::r03), Real(&TForm1::r04),
     Real(&TForm1::r05), Real(&TForm1::r06), Real(&TForm1::r07), Real(&TForm1::r08),
@@ -34,21 +34,21 @@ constexpr DatLine kDatLines[] = {
     Whole(&TForm1::cb1, 0), Whole(&TForm1::cb2, 0), Whole(&TForm1::cb3, 0),
     Whole(&TForm1::sep, 72)};
 
-void SetDefault(TForm1& form, const DatLine& line) {
+void SetDefault(TForm1& form, const TDatLine& line) {
     if (line.whole)
         form.*line.whole = line.byDefault;
     else
         form.*line.real = 0;
 }
 
-void Apply(TForm1& form, const DatLine& line, std::u16string_view text) {
+void Apply(TForm1& form, const TDatLine& line, std::u16string_view text) {
     if (line.whole)
         form.*line.whole = StrToIntN(text);
     else
         form.*line.real = StrToFloatN(text);
 }
 
-std::u16string Format(const TForm1& form, const DatLine& line) {
+std::u16string Format(const TForm1& form, const TDatLine& line) {
     return line.whole ? IntToStrN(form.*line.whole) : FloatToStrN(form.*line.real);
 }
 
@@ -59,7 +59,7 @@ std::u16string Format(const TForm1& form, const DatLine& line) {
 // when it is read-only (the user pinned it), and a failed save leaves the
 // previous one whole, since the save replaces it whole or not at all.
 void TForm1::OpenDatFile() {
-    for (const DatLine& line : kDatLines) SetDefault(*this, line);
+    for (const TDatLine& line : kDatLines) SetDefault(*this, line);
     DatKept = false;
     DatTail.clear();
     const platform::FileProbe probe = platform::ProbeFile(DatFile);
@@ -88,7 +88,7 @@ void TForm1::SaveDatFile() {
     top = Top();
     std::vector<std::u16string> lines;
     lines.reserve(std::size(kDatLines) + DatTail.size());
-    for (const DatLine& line : kDatLines) lines.push_back(Format(*this, line));
+    for (const TDatLine& line : kDatLines) lines.push_back(Format(*this, line));
     lines.insert(lines.end(), DatTail.begin(), DatTail.end());
     platform::FileError why;
     if (platform::SaveTextFile(DatFile, lines, platform::TextEncoding::Utf8,

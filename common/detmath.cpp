@@ -69,7 +69,7 @@ double KernelCos(double x, double y) {
 
 // ---- Argument reduction: x = n * pi/2 + (hi + lo), |hi + lo| <= pi/4 ------
 
-struct Reduced {
+struct TReduced {
     int n;
     double hi, lo;
 };
@@ -77,7 +77,7 @@ struct Reduced {
 // Below this, n * pi/2 is subtracted in up to three exact parts.
 constexpr double kMediumLimit = 0x1.921fbp+20;
 
-Reduced ReduceMedium(double x) {
+TReduced ReduceMedium(double x) {
     constexpr double kInvPio2 = 6.36619772367581382433e-01;
     // Each part has few enough bits that n times it is exact for n < 2^21.
     constexpr double kPio2_1 = 1.57079632673412561417e+00;
@@ -126,11 +126,11 @@ constexpr uint64_t kTwoOverPi[] = {
 constexpr uint64_t kPio2High = 0xC90FDAA22168C234;
 constexpr uint64_t kPio2Low = 0xC4C6628B80DC1CD1;
 
-struct U128 {
+struct TU128 {
     uint64_t hi, lo;
 };
 
-U128 Mul64(uint64_t a, uint64_t b) {
+TU128 Mul64(uint64_t a, uint64_t b) {
     const uint64_t a0 = a & 0xffffffff, a1 = a >> 32;
     const uint64_t b0 = b & 0xffffffff, b1 = b >> 32;
     const uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
@@ -145,12 +145,12 @@ uint64_t AddCarry(uint64_t& a, uint64_t b) {
 }
 
 // The upper half of the 256-bit product of two 128-bit numbers.
-U128 MulHigh128(U128 a, U128 b) {
-    const U128 ll = Mul64(a.lo, b.lo), lh = Mul64(a.lo, b.hi);
-    const U128 hl = Mul64(a.hi, b.lo), hh = Mul64(a.hi, b.hi);
+TU128 MulHigh128(TU128 a, TU128 b) {
+    const TU128 ll = Mul64(a.lo, b.lo), lh = Mul64(a.lo, b.hi);
+    const TU128 hl = Mul64(a.hi, b.lo), hh = Mul64(a.hi, b.hi);
     uint64_t column = ll.hi;
     uint64_t carry = AddCarry(column, lh.lo) + AddCarry(column, hl.lo);
-    U128 r{hh.hi, lh.hi};
+    TU128 r{hh.hi, lh.hi};
     uint64_t carryHigh = AddCarry(r.lo, hl.hi) + AddCarry(r.lo, hh.lo) + AddCarry(r.lo, carry);
     r.hi += carryHigh;
     return r;
@@ -166,7 +166,7 @@ void TwoOverPiWindow(int p, uint64_t w[3]) {
 }
 
 // The 128-bit fraction f (value f * 2^-128) as hi + lo, times 2^scale.
-void FixedToDouble(U128 f, int scale, double& hi, double& lo) {
+void FixedToDouble(TU128 f, int scale, double& hi, double& lo) {
     if (f.hi == 0 && f.lo == 0) {
         hi = lo = 0;
         return;
@@ -186,7 +186,7 @@ void FixedToDouble(U128 f, int scale, double& hi, double& lo) {
 // |x| >= kMediumLimit, finite: x = m * 2^e with m an integer of 53 bits.
 // Only the bits of 2/pi that can reach x * 2/pi mod 4 are multiplied, in
 // integers; the quadrant is the top two bits of the product.
-Reduced ReduceLarge(double x) {
+TReduced ReduceLarge(double x) {
     const uint64_t bits = Bits(x);
     const uint64_t m = (bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
     const int e = BiasedExp(x) - 1075;
@@ -194,14 +194,14 @@ Reduced ReduceLarge(double x) {
     // i <= e - 2; table position 63 + i holds bit i.
     uint64_t w[3];
     TwoOverPiWindow(e + 62, w);
-    const U128 p2 = Mul64(m, w[2]);
-    const U128 p1 = Mul64(m, w[1]);
+    const TU128 p2 = Mul64(m, w[2]);
+    const TU128 p1 = Mul64(m, w[1]);
     uint64_t mid = p1.lo;
     const uint64_t carry = p1.hi + AddCarry(mid, p2.hi);
     const uint64_t top = m * w[0] + carry;
     // top:mid:p2.lo is x * 2/pi mod 4 with 190 fraction bits.
     int n = static_cast<int>(top >> 62);
-    U128 f{(top << 2) | (mid >> 62), (mid << 2) | (p2.lo >> 62)};
+    TU128 f{(top << 2) | (mid >> 62), (mid << 2) | (p2.lo >> 62)};
     const bool negative = (f.hi >> 63) != 0;
     if (negative) {
         // A fraction of one half or more belongs to the next quadrant.
@@ -209,7 +209,7 @@ Reduced ReduceLarge(double x) {
         f.lo = ~f.lo + 1;
         f.hi = ~f.hi + (f.lo == 0 ? 1 : 0);
     }
-    const U128 r = MulHigh128(f, {kPio2High, kPio2Low});
+    const TU128 r = MulHigh128(f, {kPio2High, kPio2Low});
     double hi = 0, lo = 0;
     FixedToDouble(r, 1, hi, lo);
     if (negative != std::signbit(x)) {
@@ -219,7 +219,7 @@ Reduced ReduceLarge(double x) {
     return {std::signbit(x) ? -n : n, hi, lo};
 }
 
-Reduced Reduce(double x) {
+TReduced Reduce(double x) {
     if (std::fabs(x) < kMediumLimit) return ReduceMedium(x);
     return ReduceLarge(x);
 }
@@ -228,14 +228,14 @@ Reduced Reduce(double x) {
 
 // atan t = base + rest, base a reference angle held exactly and rest small,
 // so that pi - atan t can be formed with a single rounding.
-struct AtanParts {
+struct TAtanParts {
     double base, rest;
 };
 
 // atan(t + c) for t >= 0 and a small correction c, by reduction to atan(0.5),
 // atan(1), atan(1.5) or pi/2, each given as a high part and the low part of
 // its rounding error.
-AtanParts AtanOfPositive(double t, double c) {
+TAtanParts AtanOfPositive(double t, double c) {
     constexpr double kAtanHi[] = {4.63647609000806093515e-01, 7.85398163397448278999e-01,
                                   9.82793723247329054082e-01, 1.57079632679489655800e+00};
     constexpr double kAtanLo[] = {2.26987774529616870924e-17, 3.06161699786838301793e-17,
@@ -275,7 +275,7 @@ AtanParts AtanOfPositive(double t, double c) {
 
 double Atan(double x) {
     if (x != x) return x + x;
-    const AtanParts p = AtanOfPositive(std::fabs(x), 0);
+    const TAtanParts p = AtanOfPositive(std::fabs(x), 0);
     const double a = p.base + p.rest;
     return std::signbit(x) ? -a : a;
 }
@@ -316,7 +316,7 @@ constexpr double kPio2 = 1.5707963267948965580e+00;
 
 // pi - (base + rest): pi - base exactly as a sum (Knuth's two-sum), then
 // one rounding for the whole.
-double PiMinus(AtanParts a) {
+double PiMinus(TAtanParts a) {
     const double s = kPi - a.base;
     const double v = s - kPi;
     const double err = (kPi - (s - v)) + (-a.base - v);
@@ -324,7 +324,7 @@ double PiMinus(AtanParts a) {
 }
 
 // The angle from a = atan|y/x| for the quadrant m (bit 0: y < 0, bit 1: x < 0).
-double Quadrant(int m, AtanParts a) {
+double Quadrant(int m, TAtanParts a) {
     switch (m) {
         case 0: return a.base + a.rest;
         case 1: return -(a.base + a.rest);
@@ -339,7 +339,7 @@ double DetSin(double x) {
     const double ax = std::fabs(x);
     if (ax <= kPio4) return ax < 0x1p-26 ? x : KernelSin(x, 0);
     if (!(ax <= std::numeric_limits<double>::max())) return x - x;
-    const Reduced r = Reduce(x);
+    const TReduced r = Reduce(x);
     switch (r.n & 3) {
         case 0: return KernelSin(r.hi, r.lo);
         case 1: return KernelCos(r.hi, r.lo);
@@ -352,7 +352,7 @@ double DetCos(double x) {
     const double ax = std::fabs(x);
     if (ax <= kPio4) return ax < 0x1p-27 ? 1.0 : KernelCos(x, 0);
     if (!(ax <= std::numeric_limits<double>::max())) return x - x;
-    const Reduced r = Reduce(x);
+    const TReduced r = Reduce(x);
     switch (r.n & 3) {
         case 0: return KernelCos(r.hi, r.lo);
         case 1: return -KernelSin(r.hi, r.lo);

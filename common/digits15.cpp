@@ -8,7 +8,7 @@
 
 namespace {
 
-using U128 = unsigned __int128;
+using TU128 = unsigned __int128;
 
 constexpr uint64_t kPow10[] = {1ull,
                                10ull,
@@ -35,13 +35,13 @@ constexpr uint64_t kLow = kPow10[14];   // the smallest number of 15 digits
 constexpr uint64_t kHigh = kPow10[15];  // one past the largest
 
 // |v| = f * 2^-s exactly, f with its implicit bit.
-struct Binary {
+struct TBinary {
     uint64_t f;
     int s;
     int e2;  // the binary exponent: 2^e2 <= |v| < 2^(e2+1)
 };
 
-Binary Split(double v) {
+TBinary Split(double v) {
     const uint64_t bits = std::bit_cast<uint64_t>(v);
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
     return {(bits & ((1ull << 52) - 1)) | (1ull << 52), 1075 - biased, biased - 1023};
@@ -49,10 +49,10 @@ Binary Split(double v) {
 
 // floor(|v| * 10^k) and whether the rest is below, at or above one half
 // (-1, 0, 1); k in 0..19 and s in 1..127 keep the product within 128 bits.
-uint64_t Scaled(const Binary& b, int k, int& half) {
-    const U128 x = static_cast<U128>(b.f) * kPow10[k];
-    const U128 rest = x & ((static_cast<U128>(1) << b.s) - 1);
-    const U128 mid = static_cast<U128>(1) << (b.s - 1);
+uint64_t Scaled(const TBinary& b, int k, int& half) {
+    const TU128 x = static_cast<TU128>(b.f) * kPow10[k];
+    const TU128 rest = x & ((static_cast<TU128>(1) << b.s) - 1);
+    const TU128 mid = static_cast<TU128>(1) << (b.s - 1);
     half = rest < mid ? -1 : rest == mid ? 0 : 1;
     return static_cast<uint64_t>(x >> b.s);
 }
@@ -60,7 +60,7 @@ uint64_t Scaled(const Binary& b, int k, int& half) {
 // The fifteen digits of |v| rounded half to even, and the power of ten of
 // the first one, as printf's %.15g chooses them.
 bool Round15(double v, uint64_t& digits, int& e10) {
-    const Binary b = Split(v);
+    const TBinary b = Split(v);
     if (b.e2 < -16 || b.s <= 0) return false;
     // floor(e2 * log10 2): the power of ten of |v| or one less.
     e10 = (b.e2 * 78913) >> 18;

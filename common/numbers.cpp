@@ -92,7 +92,7 @@ int32_t ParseInt(std::basic_string_view<Ch> s) {
 // The shape of a real number once its syntax has been checked: the part that
 // from_chars reads (no sign) and the power of ten of its first significant
 // digit, which tells an overflow from an underflow.
-struct RealText {
+struct TRealText {
     size_t begin = 0;
     size_t end = 0;
     bool negative = false;
@@ -122,7 +122,7 @@ int64_t ExponentValue(std::basic_string_view<Ch> s, size_t i, size_t end) {
 // "." at dot (or end when there is none).
 template <class Ch>
 void MantissaMagnitude(std::basic_string_view<Ch> s, size_t i, size_t dot, size_t end,
-                       RealText& r) {
+                       TRealText& r) {
     for (size_t k = i; k < end; ++k) {
         if (k == dot || s[k] == Ch('0')) continue;
         r.zero = false;
@@ -132,7 +132,7 @@ void MantissaMagnitude(std::basic_string_view<Ch> s, size_t i, size_t dot, size_
 }
 
 template <class Ch>
-bool ScanReal(std::basic_string_view<Ch> s, RealText& r) {
+bool ScanReal(std::basic_string_view<Ch> s, TRealText& r) {
     size_t i = SkipBlanks(s, 0);
     if (i < s.size() && (s[i] == Ch('+') || s[i] == Ch('-'))) {
         r.negative = s[i] == Ch('-');
@@ -160,7 +160,7 @@ bool ScanReal(std::basic_string_view<Ch> s, RealText& r) {
     return k == s.size();
 }
 
-double Convert(const char* first, const char* last, const RealText& r) {
+double Convert(const char* first, const char* last, const TRealText& r) {
     double v = 0;
     auto res = std::from_chars(first, last, v, std::chars_format::general);
     if (res.ec == std::errc::result_out_of_range) {
@@ -206,13 +206,13 @@ int32_t StrToIntN(std::string_view s) { return ParseInt(s); }
 
 double StrToFloatN(std::string_view s) {
     if (double v; PlainReal(s, v)) return v;
-    RealText r;
+    TRealText r;
     if (!ScanReal(s, r)) return 0.0;
     return Convert(s.data() + r.begin, s.data() + r.end, r);
 }
 
 double StrToFloatN(std::u16string_view s) {
-    RealText r;
+    TRealText r;
     if (!ScanReal(s, r)) return 0.0;
     // The checked text is ASCII: narrow it, on the stack when it is short.
     size_t n = r.end - r.begin;

@@ -7,13 +7,13 @@
 
 namespace {
 
-struct Command {
+struct THostCommand {
     const char* name;
     int (*run)(const HostArgs&);
     const char* usage;
 };
 
-const Command kCommands[] = {
+const THostCommand kCommands[] = {
     {"dump", RunDump, "dump FILE"},
     {"replay", RunReplay, "replay FILE [--polylines] [--override=a1,...,a8] [-o OUT]"},
     {"run", RunRun, "run DRAWING [--command CMD] [--svg OUT.svg] [--keep DIR] [--timeout SECONDS]"},
@@ -22,7 +22,7 @@ const Command kCommands[] = {
 
 int Usage() {
     std::fprintf(stderr, "usage: varulo-host COMMAND ARGS...\n");
-    for (const Command& c : kCommands) std::fprintf(stderr, "  varulo-host %s\n", c.usage);
+    for (const THostCommand& c : kCommands) std::fprintf(stderr, "  varulo-host %s\n", c.usage);
     return 2;
 }
 
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     // Replays go to standard output byte for byte, CR LF included.
     platform::UseBinaryStandardOutput();
-    for (const Command& c : kCommands)
+    for (const THostCommand& c : kCommands)
         if (std::strcmp(argv[1], c.name) == 0) return c.run(HostArgs(argv + 2, argv + argc));
     return Usage();
 }

@@ -227,9 +227,9 @@ std::size_t AfterLastLineFeed(std::string_view bytes, TextEncoding encoding) {
 
 // The bytes of a file read so far and not yet decoded, read in blocks as
 // the pieces need them.
-class TBlockReader {
+class BlockReader {
 public:
-    TBlockReader(const ReadFn& read, std::size_t block) : read_(read), block_(block) {}
+    BlockReader(const ReadFn& read, std::size_t block) : read_(read), block_(block) {}
 
     // Reads until `want` bytes are at hand or the file ends; false when a
     // read fails.
@@ -274,7 +274,7 @@ std::optional<TextEncoding> DecodeFileInPieces(const ReadFn& read, std::size_t t
     if (total > 0) size = std::min(size, total + 1);
     // An even size keeps the pieces of UTF-16 on unit boundaries.
     size += size % 2;
-    TBlockReader in(read, size);
+    BlockReader in(read, size);
     if (!in.Fill(kUtf8Mark.size())) return std::nullopt;
     const ByteOrderMark mark = DetectByteOrderMark(in.Bytes());
     in.Consume(mark.length);

@@ -76,12 +76,12 @@ void StopGroup(pid_t pid, const sigset_t& watched) {
     }
 }
 
-class TSpawnSetup {
+class SpawnSetup {
 public:
     posix_spawnattr_t attr;
     posix_spawn_file_actions_t files;
 
-    explicit TSpawnSetup(const sigset_t& childMask) {
+    explicit SpawnSetup(const sigset_t& childMask) {
         posix_spawnattr_init(&attr);
         posix_spawn_file_actions_init(&files);
         sigset_t defaults;
@@ -96,12 +96,12 @@ public:
         posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_adddup2(&files, STDERR_FILENO, STDOUT_FILENO);
     }
-    ~TSpawnSetup() {
+    ~SpawnSetup() {
         posix_spawn_file_actions_destroy(&files);
         posix_spawnattr_destroy(&attr);
     }
-    TSpawnSetup(const TSpawnSetup&) = delete;
-    TSpawnSetup& operator=(const TSpawnSetup&) = delete;
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
 
 ProcessEnd Ended(int status) {
@@ -152,7 +152,7 @@ ProcessEnd RunProcess(const std::vector<std::string>& argv, double timeoutSecond
     ProcessEnd end;
     pid_t pid = 0;
     const double deadline = Now() + timeoutSeconds;
-    TSpawnSetup setup(previous);
+    SpawnSetup setup(previous);
     const int rc = posix_spawn(&pid, args[0], &setup.files, &setup.attr, args.data(), environ);
     if (rc != 0) {
         end.error = std::strerror(rc);
