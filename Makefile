@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make run` and `make test`.
-.PHONY: all deps build test test-debug test-mingw run bench clean
+.PHONY: all deps build test test-debug test-mingw run bench dist test-dist clean
 
 all: build
 
@@ -26,6 +26,16 @@ test-mingw: deps
 	cmake --build --preset mingw
 	ctest --preset mingw
 
+# The release package: dist/Varulo-<version>-win64.zip and dist/SHA256SUMS.
+dist: deps
+	cmake --preset dist >/dev/null
+	cmake --build --preset dist
+
+# The package built again from a clone in another folder must be the same
+# bytes, and the unpacked Varulo.exe must work where a user puts it.
+test-dist: dist
+	python3 tests/dist/test_dist.py
+
 run: build
 	@bash scripts/run-demo.sh
 
@@ -35,4 +45,4 @@ bench: build
 	python3 bench/run.py --bin build/release
 
 clean:
-	rm -rf build
+	rm -rf build dist
