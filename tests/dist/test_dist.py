@@ -101,8 +101,9 @@ class AsAUserRunsIt(unittest.TestCase):
         with open(os.path.join(folder, "Varulo.txt"), "rb") as f:
             guide = f.read()
         self.assertTrue(guide.startswith(b"\xef\xbb\xbf"))
-        self.assertNotIn(b"\n", guide.replace(b"\r\n", b""))
-        self.assertNotIn(b"@", guide, "a placeholder is left in the guide")
+        self.assertFalse(b"\n" in guide.replace(b"\r\n", b""), "a line without CR")
+        self.assertFalse(b"@" in guide, "a placeholder is left in the guide")
+        self.assertIn("バージョン".encode(), guide)
 
         drawing = varulo_sample("demo-utf8.txt")
         settings = varulo_sample("demo.dat")
