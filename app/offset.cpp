@@ -3,9 +3,8 @@
 
 #include <cmath>
 #include <numbers>
-#include <vector>
 
-#include "app/chain_loops.h"
+#include "app/chain_sink.h"
 #include "common/MyFunc.h"
 #include "common/detmath.h"
 
@@ -79,78 +78,29 @@ bool Spike(const Chord& c, const Chord& next, Pt p1, Pt x, double d) {
     return outer && dx * dx + dy * dy > limit * limit;
 }
 
-// The chain as it is walked, before it is sent: its loops can only be cut
-// once the lines after them are known. Each line notes the parameter of its
-// chord for the loop search, and whether it runs backwards along that
-// chord: without such a line the chain turns one way only, cannot close a
-// loop within half a turn, and the search is skipped.
-struct Walked {
-    TChain chain;
-    double delta;
-    bool folds = false;
-};
-
-Walked WalkedFor(const Walk& walk) {
-    Walked w{{}, walk.delta};
-    w.chain.pts.reserve(static_cast<size_t>(walk.steps) + 3);
-    w.chain.at.reserve(static_cast<size_t>(walk.steps) + 2);
-    return w;
-}
-
-// The next line, to p, along the moved chord c, the k-th of the walk.
-void LineTo(Walked& w, Pt p, const Chord& c, int32_t k) {
-    const Pt q = w.chain.pts.back();
-    const double along = (p.x - q.x) * (c.to.x - c.from.x) + (p.y - q.y) * (c.to.y - c.from.y);
-    if (along < 0) w.folds = true;
-    w.chain.pts.push_back(p);
-    w.chain.at.push_back((k - 0.5) * w.delta);
-}
+// An outward chain turns away from its moved chords at every vertex; an
+// inward one may fold and is kept for the loop cut. With t running
+// counter-clockwise (he > 0) outwards is d > 0.
+bool MayFold(const TJwwEntArc& a, double d) { return !(a.he > 0 ? d > 0 : a.he < 0 && d < 0); }
 
 // The k-th vertex: X, or the bevel from the end of chord c to the start of
 // the next chord.
-void VertexTo(Walked& w, Pt x, bool bevel, const Chord& c, const Chord& next, int32_t k) {
-    LineTo(w, bevel ? c.to : x, c, k);
-    if (!bevel) return;
-    w.chain.pts.push_back(next.from);
-    w.chain.at.push_back(k * w.delta);
+void VertexTo(TChainSink& w, Pt x, bool bevel, const Chord& c, const Chord& next, int32_t k) {
+    w.LineTo(bevel ? c.to : x, c.from, c.to, k);
+    if (bevel) w.BevelTo(next.from, k);
 }
 
 // What the k-th step adds. An open chain starts at the moved start of its
 // first chord; a closed one at its first vertex, whose line from the last
 // vertex is the chain's last.
-void AddStep(Walked& w, const Walk& walk, int32_t k, Pt x, bool bevel, const Chord& c,
+void AddStep(TChainSink& w, const Walk& walk, int32_t k, Pt x, bool bevel, const Chord& c,
              const Chord& next) {
     if (k == 1 && walk.closed) {
-        w.chain.pts.push_back(bevel ? next.from : x);
+        w.Start(bevel ? next.from : x);
         return;
     }
-    if (k == 1) w.chain.pts.push_back(c.from);
+    if (k == 1) w.Start(c.from);
     VertexTo(w, x, bevel, c, next, k);
-}
-
-// An open chain ends on the end point moved across its last chord; a bevel
-// there would run on to the chord beyond the arc and back, so the chain
-// ends at the bevel's start instead. The closing line runs back along the
-// last chord (outwards), within the line before it: it cannot fold.
-void Close(Walked& w, Pt end, bool bevel, int32_t k) {
-    if (bevel) {
-        w.chain.pts.pop_back();
-        w.chain.at.pop_back();
-        return;
-    }
-    w.chain.pts.push_back(end);
-    w.chain.at.push_back((k - 0.5) * w.delta);
-}
-
-void Line(TJGdata& JG, Pt p, Pt q) { JG.S_Line(p.x, p.y, q.x, q.y); }
-
-void Send(TJGdata& JG, const Walked& w) {
-    const std::vector<Pt>& pts = w.chain.pts;
-    if (!w.folds) {
-        for (size_t k = 0; k + 1 < pts.size(); ++k) Line(JG, pts[k], pts[k + 1]);
-        return;
-    }
-    for (const TChainLine& l : CutLoops(w.chain)) Line(JG, l.from, l.to);
 }
 
 // The chain of lines that approximates the offset of the elliptic arc a
@@ -167,7 +117,7 @@ void OffsetChain(TJGdata& JG, const TJwwEntArc& a, double s, double e, double d,
     // parameters: each is computed once and carried over, with the same bits.
     Pt p1 = ArcPoint(a, tilt, t + walk.delta);
     Chord c = MovedChord(ArcPoint(a, tilt, t), p1, d);
-    Walked w = WalkedFor(walk);
+    TChainSink w(JG, MayFold(a, d), walk.delta, walk.steps);
     Pt x, lastEnd;
     int32_t done = 0;
     bool bevel = false, firstBevel = false;
@@ -186,6 +136,13 @@ void OffsetChain(TJGdata& JG, const TJwwEntArc& a, double s, double e, double d,
         // so that the chain closes.
         bevel = walk.closed && k == walk.steps ? firstBevel : met && Spike(c, next, p1, x, d);
         if (k == 1) firstBevel = bevel;
+        // The last vertex of an open arc lies on the chord beyond the arc: a
+        // bevel there would run out to that chord and back, so the chain
+        // ends at the bevel's start, the end of its last moved chord.
+        if (bevel && !walk.closed && k == walk.steps) {
+            x = c.to;
+            bevel = false;
+        }
         AddStep(w, walk, k, x, bevel, c, next);
         t = t + walk.delta;
         lastEnd = c.to;
@@ -193,9 +150,9 @@ void OffsetChain(TJGdata& JG, const TJwwEntArc& a, double s, double e, double d,
         p1 = p2;
         c = next;
     }
-    if (!walk.closed && done > 0) Close(w, lastEnd, bevel, done);
-    w.chain.closed = walk.closed && done == walk.steps;
-    Send(JG, w);
+    // An open chain ends on the end point moved across its last chord.
+    if (!walk.closed && done > 0) w.EndAt(lastEnd, done);
+    w.Finish(walk.closed && done == walk.steps);
 }
 
 }  // namespace
