@@ -94,7 +94,7 @@ std::vector<TChainLine> CutLoops(const TChain& c) {
     const int32_t m = static_cast<int32_t>(c.at.size());
     TCutting w;
     w.lines.reserve(c.at.size());
-    for (int32_t k = 0; k < m; ++k) w.lines.push_back({c.pts[k], c.pts[k + 1]});
+    for (int32_t k = 0; k < m; ++k) w.lines.push_back({c.pts[k], c.pts[k + 1], k});
     w.kept.assign(c.at.size(), true);
     const std::vector<std::vector<TPartner>> partners = Partners(c);
     for (int32_t i = 0; i < m; ++i)

@@ -24,6 +24,7 @@ struct TChain {
 
 struct TChainLine {
     TChainPt from, to;
+    int32_t line = 0;  // which line of the chain it is, or what is left of
 };
 
 // The lines of the chain with every loop cut out, in the chain's order:

@@ -82,6 +82,12 @@ TCurve CurveOf(const TJwwEntArc& a) {
     return {a.cx, a.cy, a.cr, a.he, a.ka, a.sa, span == 0 ? 360 : span};
 }
 
+bool HasOffset(const TCurve& c, double d) {
+    constexpr double kTiny = 1e-10;
+    const double radius = c.cr + d;
+    return radius >= kTiny && (c.cr * c.he - c.cr) / radius + 1 >= kTiny;
+}
+
 TChainPt CurvePoint(const TCurve& c, double t) {
     TChainPt p;
     EllipsePtDeg(c.cx, c.cy, c.cr, c.he, c.ka, t, p.x, p.y);

@@ -22,6 +22,10 @@ struct TCurve {
 TCurve CurveOf(const TJwwEntCircle& c);
 TCurve CurveOf(const TJwwEntArc& a);
 
+// Whether the command draws an offset of the curve at d at all: both of
+// its semi-axes, each d longer, stay above zero.
+bool HasOffset(const TCurve& c, double d);
+
 // The point of parameter t (degrees) of the curve, and of its offset by d.
 TChainPt CurvePoint(const TCurve& c, double t);
 TChainPt OffsetPoint(const TCurve& c, double d, double t);
