@@ -1,4 +1,4 @@
-// The lines of an offset chain: sent as they come, or kept for the loop cut.
+// The lines of an inward offset chain, kept for the loop cut.
 #include "app/chain_sink.h"
 
 #include <vector>
@@ -18,37 +18,28 @@ TChain& Storage(int32_t steps) {
 
 }  // namespace
 
-TChainSink::TChainSink(TJGdata& JG, bool keep, double delta, int32_t steps)
-    : JG_(JG), keep_(keep), delta_(delta), chain_(Storage(keep ? steps : 0)) {}
+TKeptLines::TKeptLines(TJGdata& JG, double delta, int32_t steps)
+    : JG_(JG), delta_(delta), chain_(Storage(steps)) {}
 
-void TChainSink::Start(TChainPt p) {
-    last_ = p;
-    if (keep_) chain_.pts.push_back(p);
-}
+void TKeptLines::Start(TChainPt p) { chain_.pts.push_back(p); }
 
-void TChainSink::Add(TChainPt p, double at) {
-    const TChainPt q = last_;
-    last_ = p;
-    if (!keep_) {
-        JG_.S_Line(q.x, q.y, p.x, p.y);
-        return;
-    }
+void TKeptLines::Add(TChainPt p, double at) {
     chain_.pts.push_back(p);
     chain_.at.push_back(at);
 }
 
-void TChainSink::LineTo(TChainPt p, TChainPt from, TChainPt to, int32_t k) {
-    const TChainPt q = last_;
-    if (keep_ && (p.x - q.x) * (to.x - from.x) + (p.y - q.y) * (to.y - from.y) < 0) folds_ = true;
+// A line that runs backwards along its chord marks a fold.
+void TKeptLines::LineTo(TChainPt p, TChainPt from, TChainPt to, int32_t k) {
+    const TChainPt q = chain_.pts.back();
+    if ((p.x - q.x) * (to.x - from.x) + (p.y - q.y) * (to.y - from.y) < 0) folds_ = true;
     Add(p, (k - 0.5) * delta_);
 }
 
-void TChainSink::BevelTo(TChainPt p, int32_t k) { Add(p, k * delta_); }
+void TKeptLines::BevelTo(TChainPt p, int32_t k) { Add(p, k * delta_); }
 
-void TChainSink::EndAt(TChainPt p, int32_t k) { Add(p, (k - 0.5) * delta_); }
+void TKeptLines::EndAt(TChainPt p, int32_t k) { Add(p, (k - 0.5) * delta_); }
 
-void TChainSink::Finish(bool closed) {
-    if (!keep_) return;
+void TKeptLines::Finish(bool closed) {
     const std::vector<TChainPt>& pts = chain_.pts;
     if (!folds_) {
         for (size_t k = 0; k + 1 < pts.size(); ++k)

@@ -2,9 +2,10 @@
 //
 // An outward chain turns away from its moved chords at every vertex: it
 // never runs back along a chord and cannot close a loop, so its lines are
-// sent at once, while the next step's geometry is being computed (sending
-// them all afterwards costs a tenth of the chain's time). An inward chain
-// is kept until its end, when its loops can be cut.
+// sent at once (TSentLines), while the next step's geometry is computed; the
+// walk is a template on where its lines go, so that this path stays as
+// light as the plain loop it was. An inward chain is kept (TKeptLines) until
+// its end, when its loops can be cut.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +13,30 @@
 #include "app/chain_loops.h"
 #include "exchange/JwwGaibu.h"
 
-class TChainSink {
+class TSentLines {
+public:
+    explicit TSentLines(TJGdata& JG) : JG_(JG) {}
+
+    void Start(TChainPt p) { last_ = p; }
+    void LineTo(TChainPt p, TChainPt, TChainPt, int32_t) { Send(p); }
+    void BevelTo(TChainPt p, int32_t) { Send(p); }
+    void EndAt(TChainPt p, int32_t) { Send(p); }
+    void Finish(bool) {}
+
+private:
+    void Send(TChainPt p) {
+        JG_.S_Line(last_.x, last_.y, p.x, p.y);
+        last_ = p;
+    }
+
+    TJGdata& JG_;
+    TChainPt last_;
+};
+
+class TKeptLines {
 public:
     // `delta`: the walk's step in degrees; `steps`: how many it takes.
-    TChainSink(TJGdata& JG, bool keep, double delta, int32_t steps);
+    TKeptLines(TJGdata& JG, double delta, int32_t steps);
 
     void Start(TChainPt p);
     // The line to p along the k-th moved chord, which runs from `from` to `to`.
@@ -34,10 +55,8 @@ private:
     void Add(TChainPt p, double at);
 
     TJGdata& JG_;
-    bool keep_;
     double delta_;
-    TChainPt last_;
-    // Whether some kept line runs backwards along its chord: without one the
+    // Whether some line runs backwards along its chord: without one the
     // chain cannot close a loop within half a turn.
     bool folds_ = false;
     TChain& chain_;

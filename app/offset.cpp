@@ -71,11 +71,11 @@ bool Vertex(const Chord& c, const Chord& next, Pt& x) {
 // side they were moved to, does the vertex run out, to |d| / cos(turn / 2)
 // from p1; on the inner side it is the corner of the trimmed offset.
 bool Spike(const Chord& c, const Chord& next, Pt p1, Pt x, double d) {
+    const double dx = x.x - p1.x, dy = x.y - p1.y, limit = kMitreLimit * d;
+    if (!(dx * dx + dy * dy > limit * limit)) return false;
     const double turn = (c.to.x - c.from.x) * (next.to.y - next.from.y) -
                         (c.to.y - c.from.y) * (next.to.x - next.from.x);
-    const bool outer = d > 0 ? turn > 0 : turn < 0;
-    const double dx = x.x - p1.x, dy = x.y - p1.y, limit = kMitreLimit * d;
-    return outer && dx * dx + dy * dy > limit * limit;
+    return d > 0 ? turn > 0 : turn < 0;
 }
 
 // An outward chain turns away from its moved chords at every vertex; an
@@ -85,7 +85,8 @@ bool MayFold(const TJwwEntArc& a, double d) { return !(a.he > 0 ? d > 0 : a.he <
 
 // The k-th vertex: X, or the bevel from the end of chord c to the start of
 // the next chord.
-void VertexTo(TChainSink& w, Pt x, bool bevel, const Chord& c, const Chord& next, int32_t k) {
+template <class Lines>
+void VertexTo(Lines& w, Pt x, bool bevel, const Chord& c, const Chord& next, int32_t k) {
     w.LineTo(bevel ? c.to : x, c.from, c.to, k);
     if (bevel) w.BevelTo(next.from, k);
 }
@@ -93,7 +94,8 @@ void VertexTo(TChainSink& w, Pt x, bool bevel, const Chord& c, const Chord& next
 // What the k-th step adds. An open chain starts at the moved start of its
 // first chord; a closed one at its first vertex, whose line from the last
 // vertex is the chain's last.
-void AddStep(TChainSink& w, const Walk& walk, int32_t k, Pt x, bool bevel, const Chord& c,
+template <class Lines>
+void AddStep(Lines& w, const Walk& walk, int32_t k, Pt x, bool bevel, const Chord& c,
              const Chord& next) {
     if (k == 1 && walk.closed) {
         w.Start(bevel ? next.from : x);
@@ -103,13 +105,11 @@ void AddStep(TChainSink& w, const Walk& walk, int32_t k, Pt x, bool bevel, const
     VertexTo(w, x, bevel, c, next, k);
 }
 
-// The chain of lines that approximates the offset of the elliptic arc a
-// from parameter s to e (degrees): n + 1 lines for an open arc, a closed
-// polygon of n lines when e - s is a multiple of 360, and one more line for
-// each bevel, less the lines of the loops cut out.
-void OffsetChain(TJGdata& JG, const TJwwEntArc& a, double s, double e, double d, int32_t n,
-                 bool& abort) {
-    const Walk walk = WalkOf(s, e, n);
+// Walks the arc a from parameter s in the steps of walk, sending its lines
+// to w; the number of steps taken (fewer when Escape stopped it).
+template <class Lines>
+int32_t WalkChain(Lines& w, const TJwwEntArc& a, double s, const Walk& walk, double d,
+                  bool& abort) {
     const TTurn tilt = TurnOfDeg(a.ka);
     double t = s;
     // A step's second and third points, and its next chord, are the first
@@ -117,7 +117,6 @@ void OffsetChain(TJGdata& JG, const TJwwEntArc& a, double s, double e, double d,
     // parameters: each is computed once and carried over, with the same bits.
     Pt p1 = ArcPoint(a, tilt, t + walk.delta);
     Chord c = MovedChord(ArcPoint(a, tilt, t), p1, d);
-    TChainSink w(JG, MayFold(a, d), walk.delta, walk.steps);
     Pt x, lastEnd;
     int32_t done = 0;
     bool bevel = false, firstBevel = false;
@@ -152,6 +151,23 @@ void OffsetChain(TJGdata& JG, const TJwwEntArc& a, double s, double e, double d,
     }
     // An open chain ends on the end point moved across its last chord.
     if (!walk.closed && done > 0) w.EndAt(lastEnd, done);
+    return done;
+}
+
+// The chain of lines that approximates the offset of the elliptic arc a
+// from parameter s to e (degrees): n + 1 lines for an open arc, a closed
+// polygon of n lines when e - s is a multiple of 360, and one more line for
+// each bevel, less the lines of the loops cut out.
+void OffsetChain(TJGdata& JG, const TJwwEntArc& a, double s, double e, double d, int32_t n,
+                 bool& abort) {
+    const Walk walk = WalkOf(s, e, n);
+    if (!MayFold(a, d)) {
+        TSentLines w(JG);
+        WalkChain(w, a, s, walk, d, abort);
+        return;
+    }
+    TKeptLines w(JG, walk.delta, walk.steps);
+    const int32_t done = WalkChain(w, a, s, walk, d, abort);
     w.Finish(walk.closed && done == walk.steps);
 }
 
