@@ -33,7 +33,10 @@ bool LongerAlongX(const std::vector<TChainPt>& pts) {
     return x2->x - x1->x >= y2->y - y1->y;
 }
 
-// A line of no length has no interior to cross.
+// Ordered by where they start along the sweep. A chain follows a curve, so
+// its extents come in long runs that are already in order one way or the
+// other: the runs are turned forwards and merged, which costs far less than
+// sorting them afresh. A line of no length has no interior to cross.
 std::vector<TExtent> SortedExtents(const TChain& c) {
     const bool alongX = LongerAlongX(c.pts);
     std::vector<TExtent> e;
@@ -42,9 +45,26 @@ std::vector<TExtent> SortedExtents(const TChain& c) {
         const TChainPt p = c.pts[k], q = c.pts[k + 1];
         if (p.x != q.x || p.y != q.y) e.push_back(ExtentOf(p, q, alongX, k));
     }
-    std::sort(e.begin(), e.end(), [](const TExtent& a, const TExtent& b) {
-        return a.lo < b.lo || (a.lo == b.lo && a.line < b.line);
-    });
+    const auto at = [&](size_t i) { return e.begin() + static_cast<std::ptrdiff_t>(i); };
+    std::vector<size_t> starts;
+    for (size_t i = 0, j = 0; i < e.size(); i = j) {
+        j = i + 1;
+        const bool down = j < e.size() && e[j].lo < e[i].lo;
+        while (j < e.size() && (down ? e[j].lo <= e[j - 1].lo : e[j].lo >= e[j - 1].lo)) ++j;
+        if (down) std::reverse(at(i), at(j));
+        starts.push_back(i);
+    }
+    starts.push_back(e.size());
+    const auto byStart = [](const TExtent& a, const TExtent& b) { return a.lo < b.lo; };
+    while (starts.size() > 2) {
+        std::vector<size_t> merged{starts[0]};
+        for (size_t r = 0; r + 1 < starts.size(); r += 2) {
+            const size_t end = r + 2 < starts.size() ? starts[r + 2] : starts[r + 1];
+            std::inplace_merge(at(starts[r]), at(starts[r + 1]), at(end), byStart);
+            merged.push_back(end);
+        }
+        starts = std::move(merged);
+    }
     return e;
 }
 
