@@ -4,8 +4,9 @@
 // every time: the lines are taken in order; each line still kept is joined
 // to the farthest line ahead of it (less than half a turn ahead, passing
 // the end of a closed chain) that crosses what is left of it, and the lines
-// between the two are dropped. No kept line then crosses another: a line
-// that crossed one beyond the join would have been joined to that one.
+// between the two are dropped. No kept line then crosses another less than
+// half a turn away: a line that crossed one beyond the join would have been
+// joined to that one.
 #include "app/chain_loops.h"
 
 #include <algorithm>
