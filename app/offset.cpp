@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/chain_sink.h"
 #include "common/MyFunc.h"
 #include "common/detmath.h"
 
@@ -11,10 +12,12 @@ namespace {
 
 constexpr double kTiny = 1e-10;
 constexpr double kHalfPi = std::numbers::pi / 2;
+// A vertex farther than this many times |d| from the point that its two
+// chords share (past a turn of more than 120 degrees) is a spike that runs
+// away from the offset: the chain is bevelled there instead.
+constexpr double kMitreLimit = 2;
 
-struct Pt {
-    double x = 0, y = 0;
-};
+using Pt = TChainPt;
 
 struct Chord {
     Pt from, to;
@@ -56,14 +59,117 @@ Chord MovedChord(Pt p, Pt q, double d) {
     return {{p.x + ux, p.y + uy}, {q.x + ux, q.y + uy}};
 }
 
-// The vertex where the moved chord c meets the next one; x keeps its value
-// when the two are parallel. Whether it lies on the chords does not matter.
-void Vertex(const Chord& c, const Chord& next, Pt& x) {
-    LineMeet(c.from.x, c.from.y, c.to.x, c.to.y, next.from.x, next.from.y, next.to.x, next.to.y,
-             x.x, x.y);
+// The vertex where the moved chord c meets the next one; x keeps its value,
+// and the result is false, when the two are parallel. Whether it lies on
+// the chords does not matter.
+bool Vertex(const Chord& c, const Chord& next, Pt& x) {
+    return LineMeet(c.from.x, c.from.y, c.to.x, c.to.y, next.from.x, next.from.y, next.to.x,
+                    next.to.y, x.x, x.y);
 }
 
-void Line(TJGdata& JG, Pt p, Pt q) { JG.S_Line(p.x, p.y, q.x, q.y); }
+// Only on the outer side of a turn, where the chords turn away from the
+// side they were moved to, does the vertex run out, to |d| / cos(turn / 2)
+// from p1; on the inner side it is the corner of the trimmed offset.
+bool Spike(const Chord& c, const Chord& next, Pt p1, Pt x, double d) {
+    const double dx = x.x - p1.x, dy = x.y - p1.y, limit = kMitreLimit * d;
+    if (!(dx * dx + dy * dy > limit * limit)) return false;
+    const double turn = (c.to.x - c.from.x) * (next.to.y - next.from.y) -
+                        (c.to.y - c.from.y) * (next.to.x - next.from.x);
+    return d > 0 ? turn > 0 : turn < 0;
+}
+
+// An outward chain turns away from its moved chords at every vertex; an
+// inward one may fold and is kept for the loop cut. With t running
+// counter-clockwise (he > 0) outwards is d > 0.
+bool MayFold(const TJwwEntArc& a, double d) { return !(a.he > 0 ? d > 0 : a.he < 0 && d < 0); }
+
+// The k-th vertex: X, or the bevel from the end of chord c to the start of
+// the next chord.
+template <class Lines>
+void VertexTo(Lines& w, Pt x, bool bevel, const Chord& c, const Chord& next, int32_t k) {
+    w.LineTo(bevel ? c.to : x, c.from, c.to, k);
+    if (bevel) w.BevelTo(next.from, k);
+}
+
+// What the k-th step adds. An open chain starts at the moved start of its
+// first chord; a closed one at its first vertex, whose line from the last
+// vertex is the chain's last.
+template <class Lines>
+void AddStep(Lines& w, const Walk& walk, int32_t k, Pt x, bool bevel, const Chord& c,
+             const Chord& next) {
+    if (k == 1 && walk.closed) {
+        w.Start(bevel ? next.from : x);
+        return;
+    }
+    if (k == 1) w.Start(c.from);
+    VertexTo(w, x, bevel, c, next, k);
+}
+
+// Walks the arc a from parameter s in the steps of walk, sending its lines
+// to w; the number of steps taken (fewer when Escape stopped it).
+template <class Lines>
+int32_t WalkChain(Lines& w, const TJwwEntArc& a, double s, const Walk& walk, double d,
+                  bool& abort) {
+    const TTurn tilt = TurnOfDeg(a.ka);
+    double t = s;
+    // A step's second and third points, and its next chord, are the first
+    // and second points and the chord of the step after it, at the very same
+    // parameters: each is computed once and carried over, with the same bits.
+    Pt p1 = ArcPoint(a, tilt, t + walk.delta);
+    Chord c = MovedChord(ArcPoint(a, tilt, t), p1, d);
+    Pt x, lastEnd;
+    int32_t done = 0;
+    bool bevel = false, firstBevel = false;
+    for (int32_t k = 1; k <= walk.steps; ++k) {
+        if (EscPressed() || abort) {
+            abort = true;
+            break;
+        }
+        const Pt p2 = ArcPoint(a, tilt, t + walk.delta + walk.delta);
+        const Chord next = MovedChord(p1, p2, d);
+        // Parallel chords at the first step would leave no vertex of this
+        // arc: the moved end of the first chord stands in.
+        if (k == 1) x = c.to;
+        const bool met = Vertex(c, next, x);
+        // A closed chain's last vertex is its first one again, bevelled alike
+        // so that the chain closes.
+        bevel = walk.closed && k == walk.steps ? firstBevel : met && Spike(c, next, p1, x, d);
+        if (k == 1) firstBevel = bevel;
+        // The last vertex of an open arc lies on the chord beyond the arc: a
+        // bevel there would run out to that chord and back, so the chain
+        // ends at the bevel's start, the end of its last moved chord.
+        if (bevel && !walk.closed && k == walk.steps) {
+            x = c.to;
+            bevel = false;
+        }
+        AddStep(w, walk, k, x, bevel, c, next);
+        t = t + walk.delta;
+        lastEnd = c.to;
+        ++done;
+        p1 = p2;
+        c = next;
+    }
+    // An open chain ends on the end point moved across its last chord.
+    if (!walk.closed && done > 0) w.EndAt(lastEnd, done);
+    return done;
+}
+
+// The chain of lines that approximates the offset of the elliptic arc a
+// from parameter s to e (degrees): n + 1 lines for an open arc, a closed
+// polygon of n lines when e - s is a multiple of 360, and one more line for
+// each bevel, less the lines of the loops cut out.
+void OffsetChain(TJGdata& JG, const TJwwEntArc& a, double s, double e, double d, int32_t n,
+                 bool& abort) {
+    const Walk walk = WalkOf(s, e, n);
+    if (!MayFold(a, d)) {
+        TSentLines w(JG);
+        WalkChain(w, a, s, walk, d, abort);
+        return;
+    }
+    TKeptLines w(JG, walk.delta, walk.steps);
+    const int32_t done = WalkChain(w, a, s, walk, d, abort);
+    w.Finish(walk.closed && done == walk.steps);
+}
 
 }  // namespace
 
@@ -93,42 +199,4 @@ void OffsetArc(TJGdata& JG, const TJwwEntArc& a, double d, bool fullCircle, bool
         return;
     }
     OffsetChain(JG, a, s, e, d, n, abort);
-}
-
-void OffsetChain(TJGdata& JG, const TJwwEntArc& a, double s, double e, double d, int32_t n,
-                 bool& abort) {
-    const Walk walk = WalkOf(s, e, n);
-    const TTurn tilt = TurnOfDeg(a.ka);
-    double t = s;
-    // A step's second and third points, and its next chord, are the first
-    // and second points and the chord of the step after it, at the very same
-    // parameters: each is computed once and carried over, with the same bits.
-    Pt p1 = ArcPoint(a, tilt, t + walk.delta);
-    Chord c = MovedChord(ArcPoint(a, tilt, t), p1, d);
-    Pt x, previous, lastEnd;
-    int32_t done = 0;
-    for (int32_t k = 1; k <= walk.steps; ++k) {
-        if (EscPressed() || abort) {
-            abort = true;
-            break;
-        }
-        const Pt p2 = ArcPoint(a, tilt, t + walk.delta + walk.delta);
-        const Chord next = MovedChord(p1, p2, d);
-        // Parallel chords at the first step would leave no vertex of this
-        // arc: the moved end of the first chord stands in.
-        if (k == 1) x = c.to;
-        Vertex(c, next, x);
-        if (k > 1)
-            Line(JG, previous, x);
-        else if (!walk.closed)
-            Line(JG, c.from, x);
-        t = t + walk.delta;
-        previous = x;
-        lastEnd = c.to;
-        ++done;
-        p1 = p2;
-        c = next;
-    }
-    // An open chain ends on the end point moved across the last chord.
-    if (!walk.closed && done > 0) Line(JG, x, lastEnd);
 }

@@ -2,7 +2,8 @@
 // arc record (outwards for d > 0, inwards for d < 0), sent as commands
 // through TJGdata. An elliptic arc may instead be approximated by a chain of
 // lines: its chords in equal parameter steps, each moved sideways by d and
-// joined to the next at their intersection.
+// joined to the next at their intersection, bevelled where that would be a
+// spike and with the loops of an inward fold cut out.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,3 @@ void OffsetCircle(TJGdata& JG, const TJwwEntCircle& c, double d);
 void OffsetArc(TJGdata& JG, const TJwwEntArc& a, double d, bool fullCircle, bool lineSegments,
                int32_t n, bool& abort);
 
-// The chain of lines that approximates the offset of the elliptic arc a from
-// parameter s to e (degrees): n + 1 lines for an open arc, a closed polygon
-// of n lines when e - s is a multiple of 360.
-void OffsetChain(TJGdata& JG, const TJwwEntArc& a, double s, double e, double d, int32_t n,
-                 bool& abort);

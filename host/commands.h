@@ -12,3 +12,4 @@ int RunDump(const HostArgs& args);
 int RunReplay(const HostArgs& args);
 int RunRun(const HostArgs& args);
 int RunRender(const HostArgs& args);
+int RunAccuracy(const HostArgs& args);

@@ -17,7 +17,8 @@ const THostCommand kCommands[] = {
     {"dump", RunDump, "dump FILE"},
     {"replay", RunReplay, "replay FILE [--polylines] [--override=a1,...,a8] [-o OUT]"},
     {"run", RunRun, "run DRAWING [--command CMD] [--svg OUT.svg] [--keep DIR] [--timeout SECONDS]"},
-    {"render", RunRender, "render FILE... --svg OUT.svg"},
+    {"render", RunRender, "render FILE... --svg OUT.svg [--reference D]"},
+    {"accuracy", RunAccuracy, "accuracy DRAWING --distance D [--divisions N] [--tolerance MM]"},
 };
 
 int Usage() {

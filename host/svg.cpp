@@ -10,6 +10,7 @@
 #include "common/MyFunc.h"
 #include "exchange/JwwGaibu.h"
 #include "host/svg_canvas.h"
+#include "host/svg_reference.h"
 #include "platform/system.h"
 
 namespace {
@@ -310,7 +311,8 @@ TView ViewOf(TBounds b) {
     return v;
 }
 
-void Header(std::string& out, const TView& v, const std::vector<TSvgSource>& sources) {
+void Header(std::string& out, const TView& v, const std::vector<TSvgSource>& sources,
+            bool reference) {
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"";
     AppendAttribute(out, "width", v.width);
     AppendAttribute(out, "height", v.height);
@@ -326,7 +328,9 @@ void Header(std::string& out, const TView& v, const std::vector<TSvgSource>& sou
         out += i == 0 ? "" : ", then ";
         AppendXmlText(out, platform::Utf8ToUtf16(sources[i].name));
     }
-    out += "</title>\n<style>.file *{vector-effect:non-scaling-stroke}</style>\n<rect class=\"paper\"";
+    out += "</title>\n<style>.file *";
+    if (reference) out += ",.reference *";
+    out += "{vector-effect:non-scaling-stroke}</style>\n<rect class=\"paper\"";
     AppendAttribute(out, "x", v.x);
     AppendAttribute(out, "y", v.y);
     AppendAttribute(out, "width", v.w);
@@ -334,15 +338,25 @@ void Header(std::string& out, const TView& v, const std::vector<TSvgSource>& sou
     out += " fill=\"#ffffff\"/>\n";
 }
 
+void ReferenceGroup(TSvgCanvas& c, const TJGdata& d, double distance) {
+    c.out += "<g";
+    AppendAttribute(c.out, "class", "reference");
+    AppendAttribute(c.out, "data-distance", distance);
+    c.out += ">\n";
+    DrawReference(c, d, distance);
+    c.out += "</g>\n";
+}
+
 }  // namespace
 
-std::string RenderSvg(const std::vector<TSvgSource>& sources) {
+std::string RenderSvg(const std::vector<TSvgSource>& sources, std::optional<double> reference) {
     TSvgCanvas c;
     for (size_t i = 0; i < sources.size(); ++i) DrawSource(c, LookOf(sources[i], i));
+    if (reference && !sources.empty()) DrawReference(c, *sources[0].data, *reference);
     const TView v = ViewOf(c.bounds);
     c.measuring = false;
     c.pixel = v.w / v.width;
-    Header(c.out, v, sources);
+    Header(c.out, v, sources, reference.has_value());
     for (size_t i = 0; i < sources.size(); ++i) {
         c.out += "<g";
         AppendAttribute(c.out, "class", i == 0 ? "file before" : "file after");
@@ -351,6 +365,7 @@ std::string RenderSvg(const std::vector<TSvgSource>& sources) {
         DrawSource(c, LookOf(sources[i], i));
         c.out += "</g>\n";
     }
+    if (reference && !sources.empty()) ReferenceGroup(c, *sources[0].data, *reference);
     c.out += "</svg>\n";
     return c.out;
 }

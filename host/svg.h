@@ -3,6 +3,7 @@
 // drawing as it was), the later ones in their own colours (what was added).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,4 +18,7 @@ struct TSvgSource {
 inline constexpr int kSvgMaxWidth = 1200;
 inline constexpr int kSvgMaxHeight = 900;
 
-std::string RenderSvg(const std::vector<TSvgSource>& sources);
+// With a reference distance, the exact offset at that distance of every
+// circle, arc and ellipse of the first source is drawn dashed on top.
+std::string RenderSvg(const std::vector<TSvgSource>& sources,
+                      std::optional<double> reference = std::nullopt);

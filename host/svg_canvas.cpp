@@ -131,6 +131,7 @@ void TSvgCanvas::Open(std::string_view element, std::string_view cls, const TPai
     AppendAttribute(out, "stroke", p.stroke);
     AppendAttribute(out, "fill", p.fill);
     if (p.stroke != "none" && p.strokePixels != 1) AppendAttribute(out, "stroke-width", p.strokePixels);
+    if (p.stroke != "none" && p.dashPixels > 0) AppendAttribute(out, "stroke-dasharray", p.dashPixels);
 }
 
 void TSvgCanvas::Line(std::string_view cls, const TPaint& p, double x1, double y1, double x2,

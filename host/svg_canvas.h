@@ -25,6 +25,7 @@ struct TPaint {
     std::string stroke = "none";
     std::string fill = "none";
     double strokePixels = 1;
+    double dashPixels = 0;  // dashes and gaps this long; 0: a solid stroke
 };
 
 // A path in drawing units; `d` holds it in picture units.

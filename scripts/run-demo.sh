@@ -8,7 +8,8 @@
 # runs on the same drawing and accepts the stored choices at once. Either
 # way what the command wrote back is printed (a copy stays in
 # build/release/demo/JWC_TEMP.TXT), and build/release/demo/demo.svg shows
-# the drawing in grey with what the command drew in colour.
+# the drawing in grey with what the command drew in colour, and the exact
+# offset at the distance chosen dashed over it (docs/ACCURACY.md).
 #
 # The demo's settings (samples/demo.dat: a few stored distances, slot 2
 # selected) go beside a program only when it has no settings file yet, so
@@ -65,6 +66,7 @@ run_window() {
   give_settings varulo
   echo "Starting $bin/varulo: pick a distance and press OK (Enter), or Cancel (Escape)."
   run_host varulo
+  add_reference varulo
 }
 
 run_batch() {
@@ -73,6 +75,26 @@ run_batch() {
   echo "(If it refuses, the selected slot in $bin/varulo-batch.dat holds 0:" \
        "delete that file to get the demo's settings again.)"
   run_host varulo-batch
+  add_reference varulo-batch
+}
+
+# The distance of the run: the slot selected in the program's settings file
+# (line 3) and the value stored in it (lines 4 to 23).
+chosen_distance() {
+  local dat=$bin/$1.dat slot
+  [ -f "$dat" ] || return 1
+  slot=$(sed -n 3p "$dat" | tr -d '\r')
+  [[ "$slot" =~ ^([1-9]|1[0-9]|20)$ ]] || return 1
+  sed -n "$((slot + 3))p" "$dat" | tr -d '\r'
+}
+
+# The picture again, with the exact offset at that distance drawn dashed.
+add_reference() {
+  local distance
+  [ -f "$exchange" ] && [ -f "$picture" ] || return 0
+  distance=$(chosen_distance "$1") || return 0
+  "$bin/varulo-host" render "$drawing" "$exchange" --svg "$picture" --reference "$distance" \
+    || echo "The exact offset could not be added to the picture."
 }
 
 # The exchange file keeps the encoding it was read in: UTF-8 with its mark,
@@ -100,5 +122,5 @@ else
 fi
 show_exchange
 if [ -f "$picture" ]; then
-  echo "Picture, before in grey and after in colour: $PWD/$picture"
+  echo "Picture, before in grey, after in colour, the exact offset dashed: $PWD/$picture"
 fi

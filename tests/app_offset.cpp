@@ -1,6 +1,7 @@
 // The offset geometry, read back from the commands that it writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -201,15 +202,25 @@ TEST_F(Offset, QuarterEllipseInSixStepsGivesSevenLines) {
                  {0.3284, 54.9892}});
 }
 
-TEST_F(Offset, FullEllipseInFourStepsIsAClosedRhombus) {
-    ExpectChain(ChainOf(Arc(0, 0, 100, 0, 360, 0.5, 0), 5, 4),
-                {{0, 55.5902}, {-111.1803, 0}, {0, -55.5902}, {111.1803, 0}, {0, 55.5902}});
+// The rhombus of four steps turns by 126.87 degrees at the ends of the
+// major axis: its vertices there would lie 11.18 from the ellipse, more than
+// twice the distance, and are bevelled between points 5 from (-100, 0) and
+// (100, 0), square to the chords. Its other two vertices stay.
+const std::vector<Pt> kBevelledRhombus = {
+    {0, 55.5902}, {-102.2361, 4.4721}, {-102.2361, -4.4721}, {0, -55.5902},
+    {102.2361, -4.4721}, {102.2361, 4.4721}, {0, 55.5902}};
+
+TEST_F(Offset, FullEllipseInFourStepsIsARhombusBevelledAtItsSharpCorners) {
+    ExpectChain(ChainOf(Arc(0, 0, 100, 0, 360, 0.5, 0), 5, 4), kBevelledRhombus);
 }
 
 TEST_F(Offset, FullCircleOptionDividesTheWholeEllipseFromParameterZero) {
-    const auto chain = ChainOf(Arc(0, 0, 100, 30, 60, 0.5, 0), 5, 4, true);
-    ExpectChain(chain,
-                {{0, 55.5902}, {-111.1803, 0}, {0, -55.5902}, {111.1803, 0}, {0, 55.5902}});
+    ExpectChain(ChainOf(Arc(0, 0, 100, 30, 60, 0.5, 0), 5, 4, true), kBevelledRhombus);
+}
+
+TEST_F(Offset, InwardRhombusKeepsItsSharpCorners) {
+    ExpectChain(ChainOf(Arc(0, 0, 100, 0, 360, 0.5, 0), -5, 4),
+                {{0, 44.4098}, {-88.8197, 0}, {0, -44.4098}, {88.8197, 0}, {0, 44.4098}});
 }
 
 TEST_F(Offset, InwardChainHasAsManyLinesAndLiesInside) {
@@ -238,12 +249,69 @@ TEST_F(Offset, SweepWithinTheToleranceOfAFullTurnIsAFullEllipse) {
     EXPECT_NEAR(chain.front().y, chain.back().y, 1e-9);
 }
 
+// Where the lines through a0-a1 and b0-b1 meet (they are not parallel).
+Pt Meet(Pt a0, Pt a1, Pt b0, Pt b1) {
+    const double dax = a1.x - a0.x, day = a1.y - a0.y, dbx = b1.x - b0.x, dby = b1.y - b0.y;
+    const double t = ((b0.x - a0.x) * dby - (b0.y - a0.y) * dbx) / (dax * dby - day * dbx);
+    return {a0.x + t * dax, a0.y + t * day};
+}
+
+double Orient(Pt a, Pt b, Pt c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+
+bool SegmentsCross(Pt a0, Pt a1, Pt b0, Pt b1) {
+    const double o1 = Orient(a0, a1, b0), o2 = Orient(a0, a1, b1);
+    const double o3 = Orient(b0, b1, a0), o4 = Orient(b0, b1, a1);
+    return ((o1 > 0 && o2 < 0) || (o1 < 0 && o2 > 0)) && ((o3 > 0 && o4 < 0) || (o3 < 0 && o4 > 0));
+}
+
+// The pairs of non-adjacent lines of a chain of points that cross; a closed
+// chain's last line is adjacent to its first.
+int CrossingPairs(const std::vector<Pt>& pts, bool closed) {
+    const int m = static_cast<int>(pts.size()) - 1;
+    int pairs = 0;
+    for (int i = 0; i < m; ++i)
+        for (int j = i + 2; j < m; ++j)
+            if (!(closed && i == 0 && j == m - 1) &&
+                SegmentsCross(pts[i], pts[i + 1], pts[j], pts[j + 1]))
+                ++pairs;
+    return pairs;
+}
+
+// The mitred chain as it was drawn before loops were cut and spikes
+// bevelled: its vertices, with the points that their chords share. Whether
+// it has neither a loop nor a vertex near or beyond twice |d| from the
+// ellipse.
+bool Plain(const TJwwEntArc& a, double d, int32_t n, bool closed) {
+    const double sweep = closed ? 360 : std::fmod(a.ea - a.sa + 720, 360);
+    const double delta = sweep / n;
+    const int steps = closed ? n + 1 : n;
+    auto moved = [&](int k) {  // the k-th chord moved across by d
+        const Pt p = On(a, a.sa + (k - 1) * delta), q = On(a, a.sa + k * delta);
+        return std::pair{MovedAcross(p, q, p, d), MovedAcross(p, q, q, d)};
+    };
+    std::vector<Pt> pts;
+    if (!closed) pts.push_back(moved(1).first);
+    for (int k = 1; k <= steps; ++k) {
+        const auto [a0, a1] = moved(k);
+        const auto [b0, b1] = moved(k + 1);
+        const Pt x = Meet(a0, a1, b0, b1), p1 = On(a, a.sa + k * delta);
+        if (std::hypot(x.x - p1.x, x.y - p1.y) > 1.99 * std::fabs(d)) return false;
+        pts.push_back(x);
+    }
+    if (!closed) pts.push_back(moved(n).second);
+    return CrossingPairs(pts, closed) == 0;
+}
+
 // Every vertex lies at the distance from both chords that meet there, the
 // open ends at the distance from their chord right across from the arc's
-// end points, and the count is n + 1 lines (open) or n (closed).
+// end points, and the count is n + 1 lines (open) or n (closed), wherever
+// the plain chain of mitred vertices has neither a loop nor a vertex more
+// than twice the distance from the ellipse: there nothing is cut or
+// bevelled, and the chain is what it always was.
 TEST_F(Offset, EveryVertexLiesAtTheDistanceFromItsTwoChords) {
     std::mt19937 random(20240611);
     std::uniform_real_distribution<double> unit(0, 1);
+    int plain = 0;
     for (int trial = 0; trial < 400; ++trial) {
         const bool closed = trial % 4 == 0;
         const double cr = 1 + 999 * unit(random);
@@ -259,12 +327,14 @@ TEST_F(Offset, EveryVertexLiesAtTheDistanceFromItsTwoChords) {
         SCOPED_TRACE(testing::Message() << "trial " << trial << " cr " << cr << " he " << he
                                         << " sweep " << sweep << " d " << d << " n " << n);
         jg.StopJwwGaibu();
-        const auto chain = ChainOf(a, d, n);
-        ASSERT_EQ(chain.size(), static_cast<size_t>(closed ? n + 1 : n + 2));
         const double delta = sweep / n, tol = 1e-10 * (cr * (1 + he) + 1000);
         auto chord = [&](int k) {  // the k-th chord, k from 1
             return std::pair{On(a, sa + (k - 1) * delta), On(a, sa + k * delta)};
         };
+        if (!Plain(a, d, n, closed)) continue;
+        ++plain;
+        const auto chain = ChainOf(a, d, n);
+        ASSERT_EQ(chain.size(), static_cast<size_t>(closed ? n + 1 : n + 2));
         // Vertex X_k of chords k and k + 1; in an open chain it is point k.
         for (int k = 1; k <= n; ++k) {
             const Pt x = closed ? chain[k - 1] : chain[k];
@@ -287,6 +357,167 @@ TEST_F(Offset, EveryVertexLiesAtTheDistanceFromItsTwoChords) {
         EXPECT_NEAR(chain.back().x, end.x, tol);
         EXPECT_NEAR(chain.back().y, end.y, tol);
     }
+    // Most trials keep their chain as it was: the property above stays tested.
+    EXPECT_GT(plain, 330);
+}
+
+// The distance from p to the arc of a from parameter sa over sweep degrees:
+// the nearest of many points, then refined between its neighbours.
+double DistanceToArc(const TJwwEntArc& a, double sweep, Pt p) {
+    constexpr int kSamples = 360;
+    auto dist = [&](double t) {
+        const Pt q = On(a, a.sa + std::clamp(t, 0.0, sweep));
+        return std::hypot(q.x - p.x, q.y - p.y);
+    };
+    int best = 0;
+    for (int i = 1; i <= kSamples; ++i)
+        if (dist(sweep * i / kSamples) < dist(sweep * best / kSamples)) best = i;
+    double lo = sweep * (best - 1) / kSamples, hi = sweep * (best + 1) / kSamples;
+    for (int k = 0; k < 60; ++k) {
+        const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+        (dist(m1) < dist(m2) ? hi : lo) = dist(m1) < dist(m2) ? m2 : m1;
+    }
+    return dist((lo + hi) / 2);
+}
+
+// The point at distance d to the right of the ellipse of a at parameter t
+// (degrees): outwards for d > 0.
+Pt ExactOffset(const TJwwEntArc& a, double t, double d) {
+    const double r = t * std::numbers::pi / 180, k = a.ka * std::numbers::pi / 180;
+    const double tx = -a.cr * std::sin(r), ty = a.cr * a.he * std::cos(r);
+    const double ux = std::cos(k) * tx - std::sin(k) * ty, uy = std::sin(k) * tx + std::cos(k) * ty;
+    const double len = std::hypot(ux, uy);
+    const Pt e = On(a, t);
+    return {e.x + uy / len * d, e.y - ux / len * d};
+}
+
+struct ChainCase {
+    const char* what;
+    double he, d;
+    int32_t n;
+    double sa, sweep, ka;
+};
+
+// The chain of an ellipse that folds inwards (|d| beyond its smallest
+// radius of curvature) or turns sharply outwards: its lines never cross,
+// and every vertex lies within the chain's regular error of the distance
+// |d| from the arc. That error is about (step^2 / 8) max(a, |d| / k^2) for
+// semi-major axis a and flatness k; a bevel keeps it within |d|.
+void ExpectSimpleAndAtTheDistance(const std::vector<Pt>& chain, const TJwwEntArc& a, double d,
+                                  int32_t n, double sweep) {
+    const bool closed = sweep == 360;
+    // An open chain over more than half a turn may meet its own ends.
+    if (closed || sweep <= 180) EXPECT_EQ(CrossingPairs(chain, closed), 0);
+    const double major = std::max(a.cr, a.cr * a.he), k = std::min(a.he, 1 / a.he);
+    const double step = sweep / n * std::numbers::pi / 180;
+    const double regular = step * step / 8 * std::max(major, std::fabs(d) / (k * k));
+    const double bound = std::min(1.5 * regular, std::fabs(d)) + 1e-9 * (major + std::fabs(d));
+    // A tail of an open arc that ends inside a fold, where the exact offset
+    // comes nearer to the arc than |d|, stays; it is nearer too.
+    auto inFold = [&](double t) {
+        return DistanceToArc(a, sweep, ExactOffset(a, t, d)) < std::fabs(d) * (1 - 1e-6);
+    };
+    if (!closed && (inFold(a.sa) || inFold(a.sa + sweep))) return;
+    for (size_t i = 0; i < chain.size(); ++i)
+        ASSERT_NEAR(DistanceToArc(a, sweep, chain[i]), std::fabs(d), bound)
+            << "vertex " << i << " (" << chain[i].x << ", " << chain[i].y << ") of "
+            << chain.size();
+}
+
+TEST_F(Offset, FoldedAndSharpChainsNeverCrossAndStayAtTheDistance) {
+    const ChainCase cases[] = {
+        {"b/a 0.5, d -30: a loop at each end", 0.5, -30, 72, 0, 360, 0},
+        {"b/a 0.2, d -15", 0.2, -15, 72, 0, 360, 0},
+        {"b/a 0.2, d -15, fine", 0.2, -15, 1000, 0, 360, 0},
+        {"b/a 0.2, d -15, from mid-side", 0.2, -15, 360, 90, 360, 25},
+        {"nearly the minor semi-axis", 0.5, -49, 72, 0, 360, 0},
+        {"b/a 0.1, d -8", 0.1, -8, 360, 0, 360, -40},
+        {"open, across one end", 0.5, -30, 72, -60, 120, 0},
+        {"open, across the other end, tilted", 0.3, -20, 200, 100, 160, 70},
+        {"open, whole loop inside", 0.2, -15, 500, 300, 120, 0},
+        {"few steps, folded", 0.2, -15, 12, 0, 360, 0},
+        {"flatness 0.1, d 5", 0.1, 5, 72, 0, 360, 0},
+        {"flatness 0.01, d 5", 0.01, 5, 72, 0, 360, 0},
+        {"flatness 0.001, d 5", 0.001, 5, 72, 0, 360, 15},
+        {"flatness 1e-9, d 5, half", 1e-9, 5, 72, 0, 180, 0},
+        {"three steps", 0.5, 5, 3, 0, 360, 0},
+        {"four steps, open", 0.2, 5, 4, 10, 170, 0},
+        {"flatness 0.01, d 5, open", 0.01, 5, 72, -90, 180, 0},
+    };
+    for (const ChainCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        jg.StopJwwGaibu();
+        const TJwwEntArc a = Arc(3, -7, 100, k.sa, k.sa + k.sweep, k.he, k.ka);
+        ExpectSimpleAndAtTheDistance(ChainOf(a, k.d, k.n), a, k.d, k.n, k.sweep);
+    }
+}
+
+TEST_F(Offset, RandomChainsNeverCrossAndStayAtTheDistance) {
+    std::mt19937 random(20250107);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int trial = 0; trial < 150; ++trial) {
+        const bool closed = trial % 3 == 0;
+        const double he = 0.02 + 0.96 * unit(random);
+        const double sweep = closed ? 360 : 20 + 160 * unit(random);
+        const double d = unit(random) < 0.6 ? -100 * he * unit(random) * 0.98
+                                            : 60 * unit(random) + 0.1;
+        const int32_t n = 3 + static_cast<int32_t>(unit(random) * 400);
+        const double sa = 360 * unit(random);
+        const TJwwEntArc a = Arc(0, 0, 100, sa, sa + sweep, he, 360 * unit(random));
+        SCOPED_TRACE(testing::Message() << "trial " << trial << " he " << he << " sa " << sa
+                                        << " sweep " << sweep << " d " << d << " n " << n);
+        jg.StopJwwGaibu();
+        ExpectSimpleAndAtTheDistance(ChainOf(a, d, n), a, d, n, sweep);
+    }
+}
+
+// The mitred chain of b/a 0.5 at d -30 has a swallowtail loop at each end
+// of the major axis, two pairs of crossing lines: both are cut out, the
+// one at the start across the chain's first vertex.
+TEST_F(Offset, LoopsOfAnInwardFoldAreCut) {
+    const TJwwEntArc a = Arc(0, 0, 100, 0, 360, 0.5, 0);
+    ASSERT_FALSE(Plain(a, -30, 72, true));
+    const auto chain = ChainOf(a, -30, 72);
+    EXPECT_EQ(CrossingPairs(chain, true), 0);
+    EXPECT_LT(chain.size(), 73u);
+    EXPECT_GT(chain.size(), 50u);
+    EXPECT_DOUBLE_EQ(chain.front().x, chain.back().x);
+    EXPECT_DOUBLE_EQ(chain.front().y, chain.back().y);
+    // Symmetric about both axes, as the trimmed offset is.
+    double left = 0, right = 0;
+    for (const Pt& p : chain) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+    }
+    EXPECT_NEAR(left, -right, 1e-6);
+}
+
+// `ci 0 0 100 0 180 1e-9 0` at d 5: the last vertex, on the chord beyond
+// the arc that turns straight back, lay 109 million from the arc. The chain
+// now ends on its last moved chord's end, (-100, 5).
+TEST_F(Offset, AnOpenChainEndsWithoutASpike) {
+    const auto chain = ChainOf(Arc(0, 0, 100, 0, 180, 1e-9, 0), 5, 72);
+    ASSERT_GT(chain.size(), 2u);
+    for (const Pt& p : chain) {
+        EXPECT_LE(std::fabs(p.x), 100 + 1e-6) << p.x << " " << p.y;
+        EXPECT_NEAR(p.y, 5, 1e-6) << p.x << " " << p.y;
+    }
+    EXPECT_NEAR(chain.back().x, -100, 1e-6);
+}
+
+// Escape in the middle of a folded chain: the steps walked so far are cut
+// and sent, as an open chain; the polls are those of the steps.
+TEST_F(Offset, EscapeDuringAFoldedChainSendsWhatWasWalkedCut) {
+    // 60 steps: past the whole loop at the far end of the major axis.
+    platform::headless::HoldEscapeFromPoll(60);
+    bool abort = false;
+    OffsetArc(jg, Arc(0, 0, 100, 0, 360, 0.2, 0), -15, false, true, 72, abort);
+    EXPECT_TRUE(abort);
+    EXPECT_EQ(platform::headless::EscapePolls(), 61);
+    const auto chain = Chain(Out());
+    ASSERT_GT(chain.size(), 30u);
+    EXPECT_LT(chain.size(), 60u);
+    EXPECT_EQ(CrossingPairs(chain, false), 0);
 }
 
 // At the first step, chords too flat to intersect: the chain starts from

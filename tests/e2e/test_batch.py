@@ -31,6 +31,8 @@ CASES = {
     "chains": 0,                # elliptic arcs as chains of lines, circles and round arcs as they are
     "full_chains": 0,           # both options: closed chains from parameter 0, full circles
     "full_inward": 0,           # inward, full circle option: used-up curves are dropped
+    "folds": 0,                 # inward beyond b^2/a: the chains' loops cut, the same bits on Windows
+    "spikes": 0,                # very flat ellipses outwards: the sharp turns bevelled
     "utf8": 0,                  # read as UTF-8, written back as UTF-8 with its mark
     "zero_distance": 1,         # the selected slot is 0: refused, nothing written
     "no_settings": 1,           # defaults: slot 1 is 0, refused; the defaults are saved

@@ -262,6 +262,134 @@ class Render(unittest.TestCase):
                 self.assertIn(message, proc.stderr)
                 self.assertFalse(os.path.exists(self.path("out.svg")))
 
+    def reference(self, records, distance):
+        self.write("curves.txt", ("\r\n".join(records) + "\r\n").encode("ascii"))
+        proc = self.host("render", "curves.txt", "--svg", "out.svg", "--reference", distance)
+        self.assertEqual(proc.returncode, 0, proc.stderr.decode("utf-8", "replace"))
+        with open(self.path("out.svg"), "rb") as f:
+            p = Picture(f.read())
+        group, = [g for g in p.groups if g.get("class") == "reference"]
+        self.assertEqual(float(group.get("data-distance")), float(distance))
+        paths = [e for e in group if e.get("class") == "reference"]
+        for e in paths:
+            self.assertEqual(e.get("stroke-dasharray"), "6")
+        return p, [[(x, -y) for x, y in zip(v[0::2], v[1::2])]
+                   for v in (numbers(e.get("d")) for e in paths)]
+
+    def test_the_reference_is_the_exact_offset(self):
+        """Every point of the dashed curve lies at the distance from its
+        record's curve, outwards or inwards, as far round as the record."""
+        records = [(0, 0, 10, 0, 360, 1, 0), (40, 0, 20, 30, 120, 1, 0),
+                   (0, -60, 30, 0, 360, 0.5, 20), (80, -60, 30, 300, 60, 0.3, -15)]
+        lines = ["ci 0 0 10"] + ["ci " + " ".join(repr(v) for v in r) for r in records[1:]]
+        for distance in (2.5, -1.5):
+            with self.subTest(distance=distance):
+                p, curves = self.reference(lines, repr(distance))
+                self.assertEqual(len(curves), len(records))
+                for record, points in zip(records, curves):
+                    cx, cy, r, sa, ea, he, ka = record
+                    span = (ea - sa) % 360 or 360
+                    samples = [ellipse_point(cx, cy, r, he, ka, sa + span * i / 4000)
+                               for i in range(4001)]
+                    self.assertGreater(len(points), 100)
+                    for x, y in points[::7]:
+                        nearest = min(math.hypot(x - u, y - v) for u, v in samples)
+                        self.assertAlmostEqual(nearest, abs(distance), delta=0.002)
+                    start = ellipse_point(cx, cy, r, he, ka, sa)
+                    self.assertAlmostEqual(math.hypot(points[0][0] - start[0],
+                                                      points[0][1] - start[1]), abs(distance),
+                                           delta=1e-6)
+                # the drawing and what it would draw stay as they were
+                self.assertEqual([g.get("class") for g in p.groups], ["file before", "reference"])
+
+    def test_the_reference_of_a_fold_is_trimmed(self):
+        """b^2 / a is 25: at -30 the exact offset has a swallowtail at each
+        end of the major axis, cut out of the dashed curve."""
+        _, (points,) = self.reference(["ci 0 0 100 0 360 0.5 0"], "-30")
+        segments = list(zip(points, points[1:]))
+
+        def side(a, b, c):
+            return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])
+
+        crossings = 0
+        for i, (a0, a1) in enumerate(segments):
+            for j in range(i + 2, len(segments)):
+                if i == 0 and j == len(segments) - 1:
+                    continue
+                b0, b1 = segments[j]
+                if (side(a0, a1, b0) * side(a0, a1, b1) < 0
+                        and side(b0, b1, a0) * side(b0, b1, a1) < 0):
+                    crossings += 1
+        self.assertEqual(crossings, 0)
+        self.assertLess(max(abs(x) for x, _ in points), 70)  # 100 - 30, trimmed
+
+    def test_no_reference_where_the_offset_vanishes(self):
+        _, curves = self.reference(["ci 0 0 1", "ci 0 0 100 0 360 0.01 0", "ci 0 0 5"], "-2")
+        self.assertEqual(len(curves), 1)
+
+    def test_bad_references(self):
+        self.write("a.txt", b"ci 0 0 1\r\n")
+        for value in ("0", "x", "1e999", "nan", "--svg"):
+            with self.subTest(value=value):
+                proc = self.host("render", "a.txt", "--svg", "out.svg", "--reference", value)
+                self.assertEqual(proc.returncode, 2)
+                self.assertIn(b"usage", proc.stderr)
+                self.assertFalse(os.path.exists(self.path("out.svg")))
+
+    def test_the_picture_never_replaces_an_input(self):
+        """The same file under another name counts too: a second spelling,
+        a symbolic link, a hard link."""
+        drawing = b"ci 0 0 1\r\n"
+        self.write("a.txt", drawing)
+        self.write("b.txt", b"ci 0 0 2\r\n")
+        os.mkdir(self.path("sub"))
+        os.symlink(self.path("a.txt"), self.path("link.txt"))
+        os.link(self.path("a.txt"), self.path("hard.txt"))
+        for out in ("a.txt", "./a.txt", "sub/../a.txt", self.path("a.txt"), "link.txt",
+                    "hard.txt"):
+            for inputs in (["a.txt"], ["b.txt", "a.txt"]):
+                with self.subTest(out=out, inputs=inputs):
+                    proc = self.host("render", *inputs, "--svg", out)
+                    self.assertEqual(proc.returncode, 1)
+                    self.assertIn(b"would write over the input a.txt", proc.stderr)
+                    with open(self.path("a.txt"), "rb") as f:
+                        self.assertEqual(f.read(), drawing)
+        # a picture beside the inputs is written
+        proc = self.host("render", "a.txt", "--svg", "sub/a.txt")
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+
+    def test_chromium_shows_the_reference_dashed(self):
+        if chromium.find() is None:
+            self.skipTest("chromium is not installed (scripts/install-deps.sh installs it)")
+        p, _ = self.reference(["ci 0 0 100 0 360 0.5 0"], "10")
+        width, height = int(p.root.get("width")), int(p.root.get("height"))
+        png = self.path("out.png")
+        proc = chromium.screenshot("file://" + self.path("out.svg"), png, width, height)
+        self.assertEqual(proc.returncode, 0, proc.stderr.decode("utf-8", "replace")[-2000:])
+        image = chromium.read(png)
+
+        def bluish(pixel):
+            r, g, b = pixel
+            return b > 150 and r < 120 and g < 170
+
+        blue = grey = 0
+        top = None
+        for y in range(image.height):
+            for x in range(image.width):
+                pixel = image.pixel(x, y)
+                blue += bluish(pixel)
+                grey += pixel[0] == pixel[1] == pixel[2] and 100 < pixel[0] < 240
+                if top is None and bluish(pixel):
+                    top = y
+        self.assertGreater(blue, 500)  # the exact offsets, in their colour
+        self.assertGreater(grey, 500)  # the drawing
+        # Dashed: along the flat top of the curve, runs of blue and white.
+        runs = 0
+        for y in range(top, top + 4):
+            row = [bluish(image.pixel(x, y)) for x in range(image.width)]
+            runs = max(runs, sum(1 for x in range(1, len(row)) if row[x] and not row[x - 1]))
+        self.assertGreaterEqual(runs, 3)
+
     def test_an_empty_drawing_gives_an_empty_picture(self):
         self.write("empty.txt", b"hzs 420 297\r\n")
         p = Picture(self.render("empty.txt"))

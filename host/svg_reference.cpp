@@ -1,0 +1,40 @@
+// The exact offsets of a drawing's curves, as dashed paths.
+#include "host/svg_reference.h"
+
+#include <cstddef>
+
+#include "exchange/JwwGaibu.h"
+#include "host/true_offset.h"
+
+namespace {
+
+// Fine enough for a picture of the whole drawing.
+constexpr int32_t kSamples = 1440;
+
+TPaint ReferencePaint() {
+    TPaint p;
+    p.stroke = "#0050c8";
+    p.strokePixels = 1.25;
+    p.dashPixels = 6;
+    return p;
+}
+
+void DrawOffset(TSvgCanvas& c, const TCurve& curve, double distance) {
+    if (!HasOffset(curve, distance)) return;
+    const TTrueOffset o = TrueOffset(curve, distance, kSamples);
+    if (o.points.size() < 2) return;
+    TSvgPath path;
+    path.MoveTo(o.points[0].x, o.points[0].y);
+    for (size_t i = 1; i < o.points.size(); ++i) path.LineTo(o.points[i].x, o.points[i].y);
+    c.Path("reference", ReferencePaint(), path);
+}
+
+}  // namespace
+
+void DrawReference(TSvgCanvas& c, const TJGdata& d, double distance) {
+    for (int i = 0; i < d.EntN; ++i) {
+        const TJwwEntNo& e = d.EntNo[static_cast<size_t>(i)];
+        if (e.yn == 2) DrawOffset(c, CurveOf(d.EntCirc[e.no]), distance);
+        if (e.yn == 3) DrawOffset(c, CurveOf(d.EntArc[e.no]), distance);
+    }
+}
