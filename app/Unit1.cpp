@@ -82,7 +82,7 @@ void TForm1::LayOut() {
         platform::Control& c = this->*p.control;
         c.SetBounds(p.left, p.top, p.width, p.height);
         c.tabOrder = p.tabOrder;
-        c.text_ = p.text;
+        c.SetText(p.text);
     }
     for (Slot label : {&TForm1::Label2, &TForm1::Label3, &TForm1::LabelM}) {
         (this->*label).alignment = platform::Align::Centre;
@@ -99,11 +99,11 @@ void TForm1::LayOut() {
         const int y = 40 + 24 * row;
         SlotRadio(k).SetBounds(8 + 160 * column, y, 41, 17);
         SlotRadio(k).tabOrder = 2 * (k - 1);
-        SlotRadio(k).text_.assign(1, u'\u3000');  // one ideographic space
+        SlotRadio(k).SetText(u"\u3000");  // one ideographic space
         SlotEdit(k).SetBounds(40 + 160 * column, y, 97, 21);
         SlotEdit(k).tabOrder = 2 * (k - 1) + 1;
     }
-    RadioButton1.checked_ = true;
+    RadioButton1.SetChecked(true);
 }
 
 void TForm1::FormShow() {

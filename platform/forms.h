@@ -8,7 +8,9 @@
 // go to the native widget while it exists and to the object otherwise, so the
 // form's logic reads and writes controls the same way with or without a
 // display. One backend is linked per executable: platform/headless/,
-// platform/fltk/ or platform/win32/.
+// platform/fltk/ or platform/win32/. What does not depend on the backend
+// (the roles, colours and order of the controls, the radio group, the
+// closing) is written once, in platform/forms.cpp.
 #pragma once
 
 #include <cstdint>
@@ -55,14 +57,22 @@ public:
     void SetChecked(bool checked);  // a radio button unchecks its siblings
     // Repaints the control at once, without dispatching any events.
     void RepaintNow();
+    // Runs the click handler, as a click on the control does, while the
+    // form is open.
+    void Click();
 
     void SetBounds(int l, int t, int w, int h) { left = l; top = t; width = w; height = h; }
+    // The colour its background is painted in: its own, else the nearest
+    // parent's, else the form's.
+    Colour Background() const;
 
     Form& form;
     // Backend storage: the design text and state, and the native widget.
     std::u16string text_;
     bool checked_ = false;
     void* native_ = nullptr;
+    // The backend's half of SetChecked: this control's own state.
+    void StoreChecked(bool checked);
 };
 
 class Form {
@@ -84,9 +94,19 @@ public:
 
     // The controls in creation order (filled by Control's constructor).
     std::vector<Control*> controls;
+    // The button that Enter presses, the one that Escape presses (nullptr
+    // when there is none).
+    Control* DefaultButton() const;
+    Control* CancelButton() const;
+    // The children of parent (nullptr: the form's own), in the order the
+    // focus visits them: panels and the controls that take the focus by
+    // their tab order, then the labels in creation order. The backends
+    // build their native windows in this order.
+    std::vector<Control*> ChildrenInTabOrder(const Control* parent) const;
 
-    // Asks the form to close: the backend runs onClose once, then hides the
-    // form, and the message loop ends.
+    // Asks the form to close: onClose runs once (a close asked for while it
+    // runs is ignored), then the backend hides the form, and the message
+    // loop ends.
     void Close();
     bool IsOpen() const;
     // The form's current screen position (the client area), as the user left it.
@@ -96,6 +116,9 @@ public:
     void* native_ = nullptr;
     bool open_ = false;
     bool closing_ = false;
+    // The backend's half of Close, after onClose: paints what is pending,
+    // keeps where the window stood and hides it.
+    void Dismiss();
 };
 
 // The application object.

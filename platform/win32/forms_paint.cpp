@@ -50,12 +50,6 @@ void Paint(const PendingLabel& p) {
 
 }  // namespace
 
-Colour BackgroundOf(const Control& c) {
-    for (const Control* p = &c; p; p = p->parent)
-        if (p->hasColour) return p->colour;
-    return c.form.colour;
-}
-
 void FillBackground(HWND window, HDC dc, Colour colour) {
     RECT area;
     GetClientRect(window, &area);
@@ -65,7 +59,7 @@ void FillBackground(HWND window, HDC dc, Colour colour) {
 // Labels, radio buttons and check boxes paint on their parent's colour.
 LRESULT OnControlColour(HDC dc, HWND child, const Form& form) {
     const Control* c = ControlOf(child);
-    const Colour colour = c ? BackgroundOf(*c) : form.colour;
+    const Colour colour = c ? c->Background() : form.colour;
     SetBkColor(dc, colour);
     return reinterpret_cast<LRESULT>(BrushFor(colour));
 }

@@ -17,24 +17,18 @@ ATOM formClass = 0;
 
 Form* FormOf(HWND window) { return reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
 
-Control* RoleButton(Form& form, bool isDefault) {
-    for (Control* c : form.controls)
-        if (c->kind == ControlKind::Button && (isDefault ? c->isDefault : c->isCancel)) return c;
-    return nullptr;
-}
-
 // BN_CLICKED of a control, and IDOK / IDCANCEL from the dialog keys.
 void OnCommand(Form& form, WPARAM wp, LPARAM lp) {
     const int id = LOWORD(wp);
     if (HIWORD(wp) != BN_CLICKED) return;
     if (id == IDOK || id == IDCANCEL) {
-        Press(RoleButton(form, id == IDOK));
+        if (Control* button = id == IDOK ? form.DefaultButton() : form.CancelButton()) button->Click();
         return;
     }
     Control* c = ControlOf(reinterpret_cast<HWND>(lp));
     if (!c) return;
     if (c->kind == ControlKind::RadioButton) c->SetChecked(true);
-    Press(c);
+    c->Click();
 }
 
 HWND FirstTabStop(HWND form) { return GetNextDlgTabItem(form, nullptr, FALSE); }
@@ -82,7 +76,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     case WM_MOVE: OnMove(window, *form, lp); return 0;
     case WM_ACTIVATE: return OnActivate(window, wp);
     case WM_SETFOCUS: RestoreFocus(window); return 0;
-    case DM_GETDEFID: return RoleButton(*form, true) ? MAKELRESULT(IDOK, DC_HASDEFID) : 0;
+    case DM_GETDEFID: return form->DefaultButton() ? MAKELRESULT(IDOK, DC_HASDEFID) : 0;
     default: return DefWindowProcW(window, message, wp, lp);
     }
 }
@@ -99,7 +93,7 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         return OnControlColour(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp), panel->form);
-    case WM_ERASEBKGND: FillBackground(window, reinterpret_cast<HDC>(wp), BackgroundOf(*panel)); return 1;
+    case WM_ERASEBKGND: FillBackground(window, reinterpret_cast<HDC>(wp), panel->Background()); return 1;
     default: return DefWindowProcW(window, message, wp, lp);
     }
 }

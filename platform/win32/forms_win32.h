@@ -49,7 +49,6 @@ DWORD FormExStyle();
 // forms_paint.cpp: colours, and the spaced-out repaint of labels.
 LRESULT OnControlColour(HDC dc, HWND child, const Form& form);
 void FillBackground(HWND window, HDC dc, Colour colour);
-Colour BackgroundOf(const Control& c);
 void MarkLabel(Control& label, bool repaint);
 void FlushLabels();
 void ReleasePaintResources();
@@ -57,8 +56,6 @@ void ReleasePaintResources();
 // forms_keys.cpp: the keys that a dialog handles beyond IsDialogMessageW.
 bool PreTranslateKey(const MSG& msg);
 void TrackDefaultButton(const Form& form);
-// Runs a button's click handler, as a click on it would.
-void Press(Control* button);
 
 // forms_screen.cpp
 void PlaceOnScreen(Form& form);

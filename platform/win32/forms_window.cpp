@@ -41,19 +41,6 @@ int IdOf(const Form& form, const Control& c) {
     return kFirstControlId + static_cast<int>(at - form.controls.begin());
 }
 
-// The children of parent in the order the dialog keys walk them: panels
-// and the controls that take the focus by tab order, then the labels.
-std::vector<Control*> ChildrenInTabOrder(const Form& form, const Control* parent) {
-    std::vector<Control*> children;
-    for (Control* c : form.controls)
-        if (c->parent == parent) children.push_back(c);
-    std::stable_sort(children.begin(), children.end(), [](const Control* a, const Control* b) {
-        const bool ta = a->kind != ControlKind::Label, tb = b->kind != ControlKind::Label;
-        return ta != tb ? ta : ta && a->tabOrder < b->tabOrder;
-    });
-    return children;
-}
-
 // A group runs from one WS_GROUP control to the next: the radio buttons
 // with the edit boxes between them are one, so that the arrow keys stay
 // among them; the next check box, button or label starts another.
@@ -113,7 +100,7 @@ void GiveWayToLaterSiblings(const Form& form, const Control& c) {
 bool CreateChildren(Form& form, const Control* parent, HWND parentWindow) {
     const Control* previous = nullptr;
     bool inRadios = false;
-    const std::vector<Control*> children = ChildrenInTabOrder(form, parent);
+    const std::vector<Control*> children = form.ChildrenInTabOrder(parent);
     for (Control* c : children) {
         HWND window = CreateControl(form, *c, parentWindow, StartsGroup(previous, *c, inRadios));
         if (!window) return false;
