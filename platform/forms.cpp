@@ -57,6 +57,24 @@ std::vector<Control*> Form::ChildrenInTabOrder(const Control* parent) const {
     return children;
 }
 
+namespace {
+
+bool Overlap(const Control& a, const Control& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+}  // namespace
+
+std::vector<const Control*> Form::LyingOver(const Control& c) const {
+    std::vector<const Control*> over;
+    auto at = std::find(controls.begin(), controls.end(), &c);
+    if (at == controls.end()) return over;
+    for (auto later = at + 1; later != controls.end(); ++later)
+        if ((*later)->parent == c.parent && Overlap(c, **later)) over.push_back(*later);
+    return over;
+}
+
 void Form::Close() {
     if (!open_ || closing_) return;
     closing_ = true;

@@ -103,6 +103,10 @@ public:
     // their tab order, then the labels in creation order. The backends
     // build their native windows in this order.
     std::vector<Control*> ChildrenInTabOrder(const Control* parent) const;
+    // The siblings that lie over a control: those made after it that
+    // overlap it (a radio button's blank caption runs under its edit box).
+    // Its whole rectangle stays its own; it paints only what they leave.
+    std::vector<const Control*> LyingOver(const Control& c) const;
 
     // Asks the form to close: onClose runs once (a close asked for while it
     // runs is ignored), then the backend hides the form, and the message

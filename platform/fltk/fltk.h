@@ -5,6 +5,7 @@
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Window.H>
 #include <string>
+#include <vector>
 
 #include "platform/forms.h"
 
@@ -43,13 +44,29 @@ void FlushRepaints();
 void LabelChanged(Control& label);
 void GiveLabels();
 
-// keyboard.cpp: the keyboard behaviour of a dialog.
-// A panel passes Enter on, so that it reaches the default button.
+// A panel of the form: the group of the controls it holds.
 class Panel : public Fl_Group {
 public:
     Panel(int x, int y, int w, int h) : Fl_Group(x, y, w, h) {}
+    // keyboard.cpp: a panel passes Enter on, so that it reaches the
+    // default button.
     int handle(int event) override;
+    // overlap.cpp: a child that lies under a rectangle (window coordinates)
+    // of a later control draws only the rest, however often it alone is
+    // redrawn.
+    void Covers(const Fl_Widget& under, int x, int y, int w, int h);
+    void draw() override;
+
+private:
+    struct Cover {
+        const Fl_Widget* under;
+        int x, y, w, h;
+    };
+    std::vector<Cover> covers_;
+    void PushClipFor(const Fl_Widget& child) const;
 };
+
+// keyboard.cpp: the keyboard behaviour of a dialog.
 
 // A push button: Enter presses it while it has the focus, and anywhere in
 // the window when it is the default button (drawn with a dark frame).

@@ -96,6 +96,16 @@ void Apply(Control& c, Fl_Widget& w) {
     if (HasCheck(c)) static_cast<Fl_Button&>(w).value(c.checked_ ? 1 : 0);
 }
 
+// The places of the controls that lie over each child of a panel (the
+// form's own children are panels, which do not overlap).
+void Layer(const Form& form, const Control& panel, Panel& group, int x0, int y0) {
+    for (const Control* c : form.controls) {
+        if (c->parent != &panel) continue;
+        for (const Control* over : form.LyingOver(*c))
+            group.Covers(*WidgetOf(*c), x0 + over->left, y0 + over->top, over->width, over->height);
+    }
+}
+
 // FLTK places every widget in window coordinates; the controls are placed
 // relative to their parent, whose client area starts at (x0, y0). FLTK
 // moves the focus in the order of a group's children: the tab order.
@@ -107,6 +117,7 @@ void Build(Form& form, const Control* parent, Fl_Group& group, int x0, int y0) {
         Apply(*c, *w);
         if (c->kind == ControlKind::Panel) Build(form, c, static_cast<Fl_Group&>(*w), x, y);
     }
+    if (parent) Layer(form, *parent, static_cast<Panel&>(*WidgetOf(*parent)), x0, y0);
 }
 
 }  // namespace

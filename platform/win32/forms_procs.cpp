@@ -3,6 +3,8 @@
 // the position as the user leaves it, the close from the system menu.
 #include <windowsx.h>
 
+#include <deque>
+
 #include "platform/win32/forms_win32.h"
 
 namespace platform::win32 {
@@ -101,6 +103,21 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 bool IsFormWindow(HWND window) { return window && GetClassLongW(window, GCW_ATOM) == formClass; }
+
+const wchar_t* OwnShapeClass(const wchar_t* systemClass) {
+    static std::deque<std::wstring> registered;  // a deque keeps the names where they are
+    const std::wstring name = std::wstring(L"Varulo") + systemClass;
+    for (const std::wstring& n : registered)
+        if (n == name) return n.c_str();
+    WNDCLASSEXW copy{};
+    copy.cbSize = sizeof copy;
+    if (!GetClassInfoExW(nullptr, systemClass, &copy)) return systemClass;
+    copy.style &= ~CS_PARENTDC;
+    copy.hInstance = GetModuleHandleW(nullptr);
+    copy.lpszClassName = name.c_str();
+    if (!RegisterClassExW(&copy)) return systemClass;
+    return registered.emplace_back(name).c_str();
+}
 
 bool RegisterClasses() {
     static const bool registered = [] {

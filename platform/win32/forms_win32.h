@@ -39,6 +39,11 @@ extern const wchar_t kFormClass[];
 extern const wchar_t kPanelClass[];
 bool RegisterClasses();
 bool IsFormWindow(HWND window);
+// A copy of a system control class that paints within its own window's
+// shape: BUTTON and EDIT draw on their parent's DC (CS_PARENTDC), which
+// the shape of a window does not clip (seen under Wine). The system class
+// itself when no copy can be made.
+const wchar_t* OwnShapeClass(const wchar_t* systemClass);
 
 // forms_window.cpp: the native windows of a form.
 bool CreateFormWindow(Form& form);

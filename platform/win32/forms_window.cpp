@@ -58,7 +58,9 @@ HWND CreateControl(Form& form, Control& c, HWND parent, bool group) {
     DWORD style = WS_CHILD | WS_VISIBLE | kind.style;
     if (kind.focusable && c.tabStop) style |= WS_TABSTOP;
     if (group) style |= WS_GROUP;
-    HWND window = CreateWindowExW(kind.exStyle, kind.windowClass, Wide(c.text_), style, c.left, c.top,
+    const bool givesWay = !form.LyingOver(c).empty();
+    const wchar_t* windowClass = givesWay ? OwnShapeClass(kind.windowClass) : kind.windowClass;
+    HWND window = CreateWindowExW(kind.exStyle, windowClass, Wide(c.text_), style, c.left, c.top,
                                   c.width, c.height, parent,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(form, c))),
                                   GetModuleHandleW(nullptr), &c);
@@ -73,21 +75,13 @@ HWND CreateControl(Form& form, Control& c, HWND parent, bool group) {
     return window;
 }
 
-bool Overlap(const Control& a, const Control& b) {
-    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
-           b.top < a.top + a.height;
-}
-
-// A control made later lies over the earlier ones it overlaps, as in the
-// form's design (a radio button's blank caption runs under its edit box),
-// while the windows stand in tab order: the earlier one leaves out the
-// later one's place.
+// The windows stand in tab order, which is not the order in which the
+// controls lie over each other: a control leaves out the place of those
+// that lie over it.
 void GiveWayToLaterSiblings(const Form& form, const Control& c) {
     HRGN shape = nullptr;
-    auto at = std::find(form.controls.begin(), form.controls.end(), &c);
-    for (auto later = at + 1; later != form.controls.end(); ++later) {
-        const Control& s = **later;
-        if (s.parent != c.parent || !Overlap(c, s)) continue;
+    for (const Control* later : form.LyingOver(c)) {
+        const Control& s = *later;
         if (!shape) shape = CreateRectRgn(0, 0, c.width, c.height);
         HRGN cut = CreateRectRgn(s.left - c.left, s.top - c.top, s.left - c.left + s.width,
                                  s.top - c.top + s.height);

@@ -16,9 +16,9 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import varulo  # noqa: E402
 import xvfb  # noqa: E402
-from dialog import (CANCEL_BUTTON, CHECKBOX, DIVISIONS, HEIGHT, LABEL3, OK_BUTTON,  # noqa: E402
-                    OVER_BUTTONS, OVER_DISTANCES, STORED, WIDTH, CommandWindow, batch, edit,
-                    options_clicks, radio, sample, unless_flat)
+from dialog import (CANCEL_BUTTON, CHECKBOX, DIVISIONS, FIRST_CHARACTERS, HEIGHT,  # noqa: E402
+                    LABEL3, OK_BUTTON, OVER_BUTTONS, OVER_DISTANCES, STORED, WIDTH, CommandWindow,
+                    batch, edit, options_clicks, radio, sample, show_whole_boxes, unless_flat)
 
 NAME = "^Varulo - "  # the caption; xdotool matches names as regular expressions
 
@@ -63,11 +63,13 @@ class Window(CommandWindow):
         X.key("ctrl+a")
         X.type(text)
 
+    def grab(self, area):
+        """The pixels of an area of the client area, now."""
+        return X.pixels(self.id, *area)
+
     def drawn(self, area):
         """The pixels of an area once something has been drawn there."""
-        x, y, w, h = area
-        return xvfb.wait_until(lambda: unless_flat(X.pixels(self.id, x, y, w, h)), 30,
-                               f"something drawn at {area}")
+        return xvfb.wait_until(lambda: unless_flat(self.grab(area)), 30, f"something drawn at {area}")
 
 
 class Answers(unittest.TestCase):
@@ -151,6 +153,19 @@ class Choices(unittest.TestCase):
                     self.assertEqual(w.end(), 0)
                     self.assertEqual(w.exchange(), written)
                     self.assertEqual(w.settings(), saved)
+
+
+class WholeBoxes(unittest.TestCase):
+    def test_edit_boxes_lie_over_their_radio_buttons(self):
+        """Each radio button's blank caption runs under its edit box: the
+        box shows its first character however often the radio button is
+        repainted."""
+        stored = varulo.settings_bytes(varulo.default_settings(**FIRST_CHARACTERS))
+        with Window(sample("demo-utf8.txt"), stored) as w:
+            show_whole_boxes(w)
+            w.point(OVER_DISTANCES)
+            X.key("Escape")
+            self.assertEqual(w.end(), 1)
 
 
 class ZeroDistance(unittest.TestCase):

@@ -19,9 +19,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "sup
 import varulo  # noqa: E402
 import wine  # noqa: E402
 import xvfb  # noqa: E402
-from dialog import (CANCEL_BUTTON, CHECKBOX, DIVISIONS, HEIGHT, LABEL3, OK_BUTTON,  # noqa: E402
-                    OVER_BUTTONS, OVER_DISTANCES, STORED, WIDTH, CommandWindow, batch, edit,
-                    options_clicks, radio, sample, unless_flat)
+from dialog import (CANCEL_BUTTON, CHECKBOX, DIVISIONS, FIRST_CHARACTERS, HEIGHT,  # noqa: E402
+                    LABEL3, OK_BUTTON, OVER_BUTTONS, OVER_DISTANCES, STORED, WIDTH, CommandWindow,
+                    batch, edit, options_clicks, radio, sample, show_whole_boxes, unless_flat)
 
 SCREEN = (1024, 768)
 
@@ -70,13 +70,16 @@ class Window(CommandWindow):
     def retype(self, point, text):
         wine.retype(X, self.id, self.area, *point, text)
 
+    def grab(self, area):
+        """The pixels of an area of the client area, now."""
+        x, y, w, h = area
+        g = X.geometry(self.id)
+        return X.pixels(self.id, self.area.x - g.x + x, self.area.y - g.y + y, w, h)
+
     def drawn(self, area):
         """The pixels of an area of the client area once something has been
         drawn there."""
-        x, y, w, h = area
-        ox, oy = self.area.x - X.geometry(self.id).x, self.area.y - X.geometry(self.id).y
-        return xvfb.wait_until(lambda: unless_flat(X.pixels(self.id, ox + x, oy + y, w, h)), 30,
-                               f"something drawn at {area}")
+        return xvfb.wait_until(lambda: unless_flat(self.grab(area)), 30, f"something drawn at {area}")
 
 
 class Answers(unittest.TestCase):
@@ -170,6 +173,19 @@ class Choices(unittest.TestCase):
                     self.assertEqual(w.end(), 0)
                     self.assertEqual(w.exchange(), written)
                     self.assertEqual(w.settings(), saved)
+
+
+class WholeBoxes(unittest.TestCase):
+    def test_edit_boxes_lie_over_their_radio_buttons(self):
+        """Each radio button's blank caption runs under its edit box: the
+        box shows its first character however often the radio button is
+        repainted."""
+        stored = varulo.settings_bytes(varulo.default_settings(**FIRST_CHARACTERS))
+        with Window(sample("demo-utf8.txt"), stored) as w:
+            show_whole_boxes(w)
+            w.point(OVER_DISTANCES)
+            w.key("Escape")
+            self.assertEqual(w.end(), 1)
 
 
 class ZeroDistance(unittest.TestCase):

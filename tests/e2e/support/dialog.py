@@ -9,6 +9,7 @@ import threading
 import time
 
 import varulo
+import xvfb
 
 WIDTH, HEIGHT = 306, 392
 
@@ -38,6 +39,55 @@ def radio(k):
 def edit(k):
     x, y = slot(k)
     return x + 80, y + 10
+
+
+def radio_mark(k):
+    """Inside the circle of slot k's radio button: its dot, or none."""
+    x, y = slot(k)
+    return x + 3, y + 4, 9, 9
+
+
+def first_character(k):
+    """Where the first character of slot k's edit box stands: inside the
+    box (x 40 of the column), under the right end of the radio button's
+    rectangle (41 wide from x 8), before the second character."""
+    x, y = slot(k)
+    return x + 34, y + 4, 8, 14
+
+
+# Slots 1 and 3 hold the same first character, slot 2 another.
+FIRST_CHARACTERS = dict(rm=1, r1=1.5, r2=2.5, r3=1.5)
+
+
+def show_whole_boxes(w, timeout=30):
+    """Clicks slot 2's radio button, then slot 1's, each waited for in the
+    pictures, so that both are repainted over their edit boxes; then waits
+    until the boxes of slots 1 and 3 ("1.5") show one first character and
+    slot 2's ("2.5") another. w clicks, points and grabs pixels of the
+    client area. An edit box that its radio button paints over shows no
+    first character: both would be blank alike."""
+    w.point(OVER_BUTTONS)
+    marks = lambda: (w.grab(radio_mark(1)), w.grab(radio_mark(2)))
+    last = [None]
+
+    def settled():
+        now = marks()
+        agreed = now == last[0] and unless_flat(now[0]) and now[0] != now[1]
+        last[0] = now
+        return now if agreed else None
+
+    checked, unchecked = xvfb.wait_until(settled, timeout, "the radio buttons painted")
+    w.click(radio(2))
+    xvfb.wait_until(lambda: w.grab(radio_mark(1)) == unchecked, timeout, "slot 1 unchecked")
+    w.click(radio(1))
+    xvfb.wait_until(lambda: w.grab(radio_mark(2)) == unchecked, timeout, "slot 2 unchecked")
+    w.point(OVER_BUTTONS)
+
+    def whole():
+        one, two, three = (w.grab(first_character(k)) for k in (1, 2, 3))
+        return unless_flat(one) and unless_flat(two) and one == three and one != two
+
+    xvfb.wait_until(whole, timeout, "the first characters 1, 2, 1 in slots 1 to 3")
 
 
 def options_clicks(stored, wanted):
