@@ -57,6 +57,11 @@ public:
     void SetChecked(bool checked);  // a radio button unchecks its siblings
     // Repaints the control at once, without dispatching any events.
     void RepaintNow();
+    // The same for a text that changes far more often than anyone can read
+    // (a pass's progress, once per record): painted at once when the last
+    // paint is a moment old, else left for a later one, and painted at the
+    // latest by the next RepaintNow or when the form closes.
+    void RepaintSoon();
     // Runs the click handler, as a click on the control does, while the
     // form is open.
     void Click();

@@ -53,7 +53,10 @@ void Control::SetText(const std::u16string& text) { text_ = text; }
 bool Control::Checked() const { return checked_; }
 void Control::StoreChecked(bool checked) { checked_ = checked; }
 
-void Control::RepaintNow() {
+// Both record and echo alike: standard error is no screen.
+void Control::RepaintNow() { RepaintSoon(); }
+
+void Control::RepaintSoon() {
     State& s = state();
     if (s.recordRepaints) s.repaints.push_back(text_);
     if (!s.echo || kind != ControlKind::Label) return;

@@ -45,6 +45,15 @@ void Control::StoreChecked(bool checked) {
 }
 
 void Control::RepaintNow() {
+    RepaintSoon();
+    if (kind == ControlKind::Label) win32::FlushLabels();
+    // Wine copies what a window painted to the screen when the program
+    // next looks at its queue, which a pass does not do before it writes
+    // for seconds; this look dispatches nothing.
+    GetQueueStatus(QS_ALLINPUT);
+}
+
+void Control::RepaintSoon() {
     HWND window = WindowOf(*this);
     if (!window) return;
     if (kind == ControlKind::Label)

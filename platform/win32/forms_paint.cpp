@@ -1,8 +1,8 @@
 // Colours, and the repaint of labels. A long pass repaints its status label
 // once per record, far more often than anyone can read and, on Wine, at the
-// cost of a round trip to the server each: the paints are spaced out, and
-// the last text is always painted, at the latest when the form closes or
-// the message loop next waits. Each status text painted on request is also
+// cost of a round trip to the server each: those paints (RepaintSoon) are
+// spaced out, and the last text is always painted, at the latest by the
+// next RepaintNow, when the form closes or when the message loop next waits. Each status text painted on request is also
 // written to standard error, as the other backends do.
 #include <algorithm>
 #include <cstdio>

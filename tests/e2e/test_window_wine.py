@@ -20,8 +20,9 @@ import varulo  # noqa: E402
 import wine  # noqa: E402
 import xvfb  # noqa: E402
 from dialog import (CANCEL_BUTTON, CHECKBOX, DIVISIONS, FIRST_CHARACTERS, HEIGHT,  # noqa: E402
-                    LABEL3, OK_BUTTON, OVER_BUTTONS, OVER_DISTANCES, STORED, WIDTH, CommandWindow,
-                    batch, edit, options_clicks, radio, sample, show_whole_boxes, unless_flat)
+                    LABEL3, LABELM, OK_BUTTON, OVER_BUTTONS, OVER_DISTANCES, STORED, WIDTH,
+                    CommandWindow, arcs_drawing, batch, edit, ink_span, label_while_writing,
+                    options_clicks, radio, sample, show_whole_boxes, unless_flat)
 
 SCREEN = (1024, 768)
 
@@ -186,6 +187,48 @@ class WholeBoxes(unittest.TestCase):
             w.point(OVER_DISTANCES)
             w.key("Escape")
             self.assertEqual(w.end(), 1)
+
+
+class StatusBeforeWrite(unittest.TestCase):
+    """The last status text, "完了" or "中断", is painted before the
+    exchange file is written: held at the start of a large write, the
+    window shows two characters in the status label, not the last count."""
+
+    STORED = varulo.default_settings(r1=5, cb3=1, sep=10000)
+
+    def label(self, arcs, answer, last):
+        # Held too late, its write already done, a run tells nothing: once
+        # in a great while under load, so a few runs are allowed.
+        for attempt in range(3):
+            with Window(arcs_drawing(arcs), varulo.settings_bytes(self.STORED)) as w:
+                try:
+                    pixels = label_while_writing(w, answer)
+                    status = w.end(timeout=120)
+                finally:
+                    X.xdotool("keyup", "Escape")
+                self.assertEqual(status, 0)
+                self.assertEqual(w.lines[-1], last)
+            if pixels is not None:
+                return pixels
+        self.fail("the command was held only after its write, three times")
+
+    def test_done_and_aborted_are_shown_while_writing(self):
+        def ok(w):
+            w.point(OVER_DISTANCES)
+            w.key("Return")
+
+        def escape(w):
+            ok(w)
+            w.wait_line(r"円弧楕円データ処理中です\((\d{3}|[3-9]\d)/300\)")
+            wine.focus(X, w.id)
+            X.xdotool("keydown", "Escape")
+
+        done = self.label(60, ok, "完了")
+        aborted = self.label(300, escape, "中断")
+        for pixels in (done, aborted):
+            self.assertTrue(0 < ink_span(pixels, LABELM[2]) <= 40,
+                            f"the label holds {ink_span(pixels, LABELM[2])} columns of text, not two characters")
+        self.assertNotEqual(done, aborted)
 
 
 class ZeroDistance(unittest.TestCase):

@@ -1,10 +1,15 @@
 """What the window tests of both builds share: the dialog's fixed layout,
 the stored choices they start from, one run of a window command with its
-standard error collected line by line, and what varulo-batch writes for
-the same drawing and choices."""
+standard error collected line by line, the command held at the start of its
+write, and what varulo-batch writes for the same drawing and choices."""
 
+import ctypes
+import ctypes.util
 import os
 import re
+import select
+import signal
+import struct
 import threading
 import time
 
@@ -21,6 +26,8 @@ OVER_BUTTONS = (270, 372)   # inside Panel2, beside the buttons
 CHECKBOX = {1: (16, 296), 2: (176, 296), 3: (16, 320)}
 DIVISIONS = (248, 319)
 LABEL3 = (0, 20, 306, 16)
+LABELM = (0, 335, 306, 16)
+MONEY_GREEN = bytes((192, 220, 192))
 
 # The settings the tests start from.
 STORED = dict(left=80, top=60, rm=2, r2=1.5, r7=9, r14=3, cb2=1)
@@ -103,6 +110,97 @@ def sample(name):
 def unless_flat(pixels):
     """The pixels, or None while they are all of one colour."""
     return pixels if len(set(pixels[i:i + 3] for i in range(0, len(pixels), 3))) > 1 else None
+
+
+def ink_span(pixels, width):
+    """How many columns a text takes in a picture of a label on money green:
+    from the first column that holds anything else to the last (0 for
+    none)."""
+    rows = len(pixels) // (3 * width)
+    inked = [x for x in range(width)
+             if any(pixels[3 * (y * width + x):3 * (y * width + x) + 3] != MONEY_GREEN for y in range(rows))]
+    return inked[-1] - inked[0] + 1 if inked else 0
+
+
+def arcs_drawing(arcs):
+    """A drawing of elliptic arcs, each divided into as many lines as the
+    stored division count asks."""
+    lines = ["lg0", "ly0", "lc2", "lt1"] + [f"ci {3 * i} {2 * i} 100 0 90 0.5 {i}" for i in range(arcs)]
+    return "".join(line + "\r\n" for line in lines).encode()
+
+
+class HeldAtWrite:
+    """Stops a command (SIGSTOP) the moment its exchange file's new copy
+    appears in its folder (inotify), that is while the exchange file is
+    being written, and lets it go on (SIGCONT) when closed."""
+
+    NAME = varulo.EXCHANGE + ".new"
+    IN_CREATE, IN_CLOEXEC = 0x100, 0o2000000
+
+    def __init__(self, window):
+        self.window = window
+        self.held = threading.Event()
+        self.done = False
+        libc = ctypes.CDLL(ctypes.util.find_library("c"), use_errno=True)
+        self.fd = libc.inotify_init1(self.IN_CLOEXEC)
+        if self.fd < 0 or libc.inotify_add_watch(self.fd, window.folder.path.encode(), self.IN_CREATE) < 0:
+            raise OSError(ctypes.get_errno(), "inotify")
+        self.watcher = threading.Thread(target=self._watch, daemon=True)
+        self.watcher.start()
+
+    def _watch(self):
+        while not self.done:
+            if not select.select([self.fd], [], [], 0.2)[0]:
+                continue
+            data = os.read(self.fd, 65536)
+            while data:
+                length = struct.unpack_from("iIII", data)[3]
+                name = data[16:16 + length].rstrip(b"\0").decode()
+                data = data[16 + length:]
+                if name == self.NAME:
+                    os.kill(self.window.proc.pid, signal.SIGSTOP)
+                    self.held.set()
+                    return
+
+    def wait(self, timeout):
+        if not self.held.wait(timeout):
+            raise AssertionError(f"{self.NAME} did not appear within {timeout}s")
+
+    def writing(self):
+        """Whether the command is still in its write: the new copy is there."""
+        return os.path.exists(os.path.join(self.window.folder.path, self.NAME))
+
+    def close(self):
+        self.done = True
+        self.watcher.join(timeout=10)
+        os.close(self.fd)
+        if self.held.is_set():
+            os.kill(self.window.proc.pid, signal.SIGCONT)
+
+
+def label_while_writing(w, answer, timeout=120):
+    """Answers the dialog (answer(w)), holds the command at the start of
+    its write and returns the status label's pixels then, once two pictures
+    in a row agree (the X server may still be drawing what the command sent
+    before it stopped). None when the command was held too late, its write
+    already done."""
+    held = HeldAtWrite(w)
+    try:
+        answer(w)
+        held.wait(timeout)
+        if not held.writing():
+            return None
+        last = [None]
+
+        def settled():
+            now = w.grab(LABELM)
+            agreed = now == last[0]
+            last[0] = now
+            return now if agreed else None
+
+        return xvfb.wait_until(settled, 30, "the status label to settle")
+    finally:
+        held.close()
 
 
 def batch(exchange, settings):
