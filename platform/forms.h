@@ -88,7 +88,9 @@ public:
     Form& operator=(const Form&) = delete;
 
     std::u16string caption;
-    int left = 0, top = 0;  // screen position of the client area
+    // Screen position of the window's frame, its left and top edge (where a
+    // window has no frame, of the window itself).
+    int left = 0, top = 0;
     int clientWidth = 0, clientHeight = 0;
     Colour colour = 0;
     std::u16string fontName = u"Tahoma";
@@ -118,7 +120,7 @@ public:
     // loop ends.
     void Close();
     bool IsOpen() const;
-    // The form's current screen position (the client area), as the user left it.
+    // The form's current screen position (the frame), as the user left it.
     int Left() const;
     int Top() const;
 

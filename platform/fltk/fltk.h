@@ -29,9 +29,22 @@ void Show(Form& form);
 // Reads the widgets' state back into the objects and deletes them.
 void Unrealise(Form& form);
 
-// screen.cpp: moves a client rectangle that does not lie on a screen onto
-// the screen nearest to it.
-void PlaceOnScreen(int& x, int& y, int w, int h);
+// screen.cpp: where windows stand. A frame is the decoration around a
+// window's client area, in pixels on each side.
+struct Frame {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+// The frame around a window: none without a window manager.
+Frame FrameOf(Fl_Window& window);
+// Moves a client area at (x, y), w x h, whose frame does not lie whole on a
+// screen onto the screen nearest to it.
+void PlaceOnScreen(int& x, int& y, int w, int h, const Frame& frame);
+// Shows a window with its frame's top left corner at (frameX, frameY), or
+// moved onto a screen.
+void ShowAtFrame(Fl_Window& window, int frameX, int frameY);
+// Once the window manager has reported the frame of the shown window, moves
+// the window by what the guess before it was off.
+void KeepFrame(Fl_Window& window);
 
 // fonts.cpp: maps FLTK's default face to one that has glyphs for every text
 // of the form (the message box and FLTK's own dialogs use it too).

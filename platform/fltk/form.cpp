@@ -125,7 +125,7 @@ void Build(Form& form, const Control* parent, Fl_Group& group, int x0, int y0) {
 void Realise(Form& form) {
     FL_NORMAL_SIZE = form.fontHeight;
     Fl_Group::current(nullptr);
-    auto* window = new Fl_Double_Window(form.left, form.top, form.clientWidth, form.clientHeight);
+    auto* window = new Fl_Double_Window(form.clientWidth, form.clientHeight);
     window->end();
     window->copy_label(ToUtf8(form.caption).c_str());
     window->xclass("Varulo");
@@ -135,13 +135,7 @@ void Realise(Form& form) {
     RouteWindowCallback(*window, form);
 }
 
-void Show(Form& form) {
-    Fl_Window* window = WindowOf(form);
-    int x = form.left, y = form.top;
-    PlaceOnScreen(x, y, window->w(), window->h());
-    window->position(x, y);
-    window->show();
-}
+void Show(Form& form) { ShowAtFrame(*WindowOf(form), form.left, form.top); }
 
 void Unrealise(Form& form) {
     GiveLabels();
@@ -198,8 +192,8 @@ void Control::StoreChecked(bool checked) {
 void Form::Dismiss() {
     fltk::FlushRepaints();
     if (Fl_Window* w = fltk::WindowOf(*this); w && w->shown()) {
-        left = w->x();
-        top = w->y();
+        left = Left();
+        top = Top();
         w->hide();
     }
 }
@@ -208,12 +202,12 @@ bool Form::IsOpen() const { return open_; }
 
 int Form::Left() const {
     Fl_Window* w = fltk::WindowOf(*this);
-    return w && w->shown() ? w->x() : left;
+    return w && w->shown() ? w->x() - fltk::FrameOf(*w).left : left;
 }
 
 int Form::Top() const {
     Fl_Window* w = fltk::WindowOf(*this);
-    return w && w->shown() ? w->y() : top;
+    return w && w->shown() ? w->y() - fltk::FrameOf(*w).top : top;
 }
 
 }  // namespace platform

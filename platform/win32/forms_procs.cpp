@@ -1,8 +1,6 @@
 // The window procedures of the form and of its panels: the clicks and the
 // dialog keys' commands, the colours, the focus kept across deactivation,
 // the position as the user leaves it, the close from the system menu.
-#include <windowsx.h>
-
 #include <deque>
 
 #include "platform/win32/forms_win32.h"
@@ -54,12 +52,13 @@ LRESULT OnActivate(HWND window, WPARAM wp) {
     return 0;
 }
 
-// Where the user leaves the window; a minimised window keeps the position
-// it had.
-void OnMove(HWND window, Form& form, LPARAM lp) {
-    if (IsIconic(window)) return;
-    form.left = GET_X_LPARAM(lp);
-    form.top = GET_Y_LPARAM(lp);
+// Where the user leaves the window's frame; a minimised window keeps the
+// position it had.
+void OnMove(HWND window, Form& form) {
+    RECT frame;
+    if (IsIconic(window) || !GetWindowRect(window, &frame)) return;
+    form.left = frame.left;
+    form.top = frame.top;
 }
 
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
@@ -75,7 +74,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLORBTN: return OnControlColour(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp), *form);
     case WM_ERASEBKGND: FillBackground(window, reinterpret_cast<HDC>(wp), form->colour); return 1;
     case WM_CLOSE: form->Close(); return 0;
-    case WM_MOVE: OnMove(window, *form, lp); return 0;
+    case WM_MOVE: OnMove(window, *form); return 0;
     case WM_ACTIVATE: return OnActivate(window, wp);
     case WM_SETFOCUS: RestoreFocus(window); return 0;
     case DM_GETDEFID: return form->DefaultButton() ? MAKELRESULT(IDOK, DC_HASDEFID) : 0;

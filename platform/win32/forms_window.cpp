@@ -128,11 +128,11 @@ DWORD FormExStyle() { return WS_EX_CONTROLPARENT | (session().onTaskBar ? WS_EX_
 
 bool CreateFormWindow(Form& form) {
     if (!RegisterClasses()) return false;
-    // Hidden until shown, at the form's position (it reports where it stands).
-    RECT frame{form.left, form.top, form.left + form.clientWidth, form.top + form.clientHeight};
+    // Hidden until shown (and placed), its client area of the form's size.
+    RECT frame{0, 0, form.clientWidth, form.clientHeight};
     AdjustWindowRectEx(&frame, FormStyle(), FALSE, FormExStyle());
     HWND window = CreateWindowExW(FormExStyle(), kFormClass, Wide(form.caption), FormStyle(),
-                                  frame.left, frame.top, frame.right - frame.left,
+                                  form.left, form.top, frame.right - frame.left,
                                   frame.bottom - frame.top, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), &form);
     if (!window) return false;

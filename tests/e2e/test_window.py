@@ -10,6 +10,7 @@ window was not built (no static FLTK, or the Windows build).
 """
 
 import os
+import re
 import sys
 import unittest
 
@@ -46,11 +47,12 @@ def tearDownModule():
 class Window(CommandWindow):
     """One run of varulo, its window found."""
 
-    def __init__(self, exchange, settings):
-        super().__init__("varulo", exchange, settings, X.env())
+    def __init__(self, exchange, settings, display=None):
+        self.display = display or X
+        super().__init__("varulo", exchange, settings, self.display.env())
 
     def find(self):
-        self.id = X.wait_for_windows(NAME, alive=self.proc)[0]
+        self.id = self.display.wait_for_windows(NAME, alive=self.proc)[0]
 
     # The user's moves, in client-area points.
     def click(self, point):
@@ -284,20 +286,20 @@ class EscapeDuringPass(unittest.TestCase):
 
 
 class Placement(unittest.TestCase):
-    """The client area is 306 x 392 at the stored position; a position where
-    the window and its frame (a title bar of 20 pixels, borders of 1) do not
-    fit on the screen (1024 x 768) is moved the shortest way onto it, and
-    the position where the window stood is saved."""
+    """The stored position is the frame's, the window's left and top edge.
+    Without a window manager nothing decorates a window: the frame is the
+    client area itself, 306 x 392 at the stored position while it fits on
+    the screen (1024 x 768), else moved the shortest way onto it; the
+    position where the window stood is saved."""
 
     # stored (left, top), where the client area stands
     CASES = [
         ((80, 60), (80, 60)),
-        ((1, 20), (1, 20)),
-        ((1024 - WIDTH - 1, 768 - HEIGHT - 1), (1024 - WIDTH - 1, 768 - HEIGHT - 1)),
-        ((0, 0), (1, 20)),
-        ((5000, 4000), (1024 - WIDTH - 1, 768 - HEIGHT - 1)),
-        ((-400, 300), (1, 300)),
-        ((300, -50), (300, 20)),
+        ((0, 0), (0, 0)),
+        ((1024 - WIDTH, 768 - HEIGHT), (1024 - WIDTH, 768 - HEIGHT)),
+        ((5000, 4000), (1024 - WIDTH, 768 - HEIGHT)),
+        ((-400, 300), (0, 300)),
+        ((300, -50), (300, 0)),
     ]
 
     def test_client_area(self):
@@ -306,8 +308,8 @@ class Placement(unittest.TestCase):
             with self.subTest(stored=(left, top)):
                 stored = dict(STORED, left=left, top=top)
                 with Window(drawing, varulo.settings_bytes(varulo.default_settings(**stored))) as w:
-                    g = X.geometry(w.id)
-                    self.assertEqual((g.x, g.y, g.width, g.height), (x, y, WIDTH, HEIGHT))
+                    at = wait_for_client_area(X, w.id, x, y)
+                    self.assertEqual((at.width, at.height), (WIDTH, HEIGHT))
                     hints = X.properties(w.id)
                     for size in ("minimum", "maximum"):  # fixed size
                         self.assertIn(f"program specified {size} size: {WIDTH} by {HEIGHT}", hints)
@@ -316,6 +318,39 @@ class Placement(unittest.TestCase):
                     self.assertEqual(w.end(), 1)
                     saved = dict(STORED, left=x, top=y)
                     self.assertEqual(w.settings(), varulo.settings_bytes(varulo.default_settings(**saved)))
+
+    def test_frame_reported_by_a_window_manager(self):
+        """Under a window manager the frame is what it reports on the window
+        (_NET_FRAME_EXTENTS): left 4, right 4, top 24, bottom 4 here, played
+        by the test on a display of its own. Until the report the window is
+        placed in the frame that FLTK assumes (left 1, top 20), then moved
+        by the difference; the frame's position is saved."""
+        drawing = sample("demo-utf8.txt")
+        with xvfb.Display() as wm:
+            root = wm.run("xwininfo", "-root").decode()
+            root_id = re.search(r"Window id: (0x[0-9a-f]+)", root).group(1)
+            wm.run("xprop", "-root", "-f", "_NET_SUPPORTING_WM_CHECK", "32x", "-set",
+                   "_NET_SUPPORTING_WM_CHECK", root_id)
+            for (left, top), guessed, framed in (((80, 60), (81, 80), (84, 84)), ((0, 0), (1, 20), (4, 24))):
+                with self.subTest(stored=(left, top)):
+                    stored = dict(STORED, left=left, top=top)
+                    with Window(drawing, varulo.settings_bytes(varulo.default_settings(**stored)),
+                                display=wm) as w:
+                        wait_for_client_area(wm, w.id, *guessed)
+                        wm.run("xprop", "-id", str(w.id), "-f", "_NET_FRAME_EXTENTS", "32c", "-set",
+                               "_NET_FRAME_EXTENTS", "4, 4, 24, 4")
+                        wait_for_client_area(wm, w.id, *framed)
+                        wm.click(w.id, *CANCEL_BUTTON)
+                        self.assertEqual(w.end(), 1)
+                        self.assertEqual(w.settings(), varulo.settings_bytes(varulo.default_settings(**stored)))
+
+
+def wait_for_client_area(display, window, x, y):
+    """The client area's geometry once it stands at (x, y)."""
+    def there():
+        g = display.geometry(window)
+        return g if (g.x, g.y) == (x, y) else None
+    return xvfb.wait_until(there, 30, f"the client area at ({x}, {y})")
 
 
 class Glyphs(unittest.TestCase):

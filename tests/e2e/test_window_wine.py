@@ -318,38 +318,34 @@ class Passes(unittest.TestCase):
 
 
 class Placement(unittest.TestCase):
-    """The client area is 306 x 392 at the stored position; a position where
-    the window with its frame does not lie whole on the screen (1024 x 768)
-    is moved the shortest way onto it, and the position where the window
-    stood is saved."""
+    """The stored position is the frame's, the window's left and top edge
+    (Wine draws the frame itself: the X window is the whole window). It is
+    kept while the frame lies whole on the screen (1024 x 768), else moved
+    the shortest way onto it; the client area of 306 x 392 stands inside the
+    frame, and the position where the frame stood is saved."""
 
     STORED = [(80, 60), (0, 0), (5000, 4000), (-400, 300), (300, -50), (700, 500)]
 
-    def expected(self, left, top, frame):
-        """Where the client area stands, given the frame's widths (left, top,
-        right, bottom) around it."""
-        fl, ft, fr, fb = frame
-        x0, y0 = left - fl, top - ft
-        x1, y1 = x0 + fl + WIDTH + fr, y0 + ft + HEIGHT + fb
-        dx = -x0 if x0 < 0 else min(0, SCREEN[0] - x1)
-        dy = -y0 if y0 < 0 else min(0, SCREEN[1] - y1)
+    @staticmethod
+    def expected(left, top, width, height):
+        """Where a frame of that size stands."""
+        dx = -left if left < 0 else min(0, SCREEN[0] - left - width)
+        dy = -top if top < 0 else min(0, SCREEN[1] - top - height)
         return left + dx, top + dy
 
-    def test_client_area(self):
+    def test_frame(self):
         drawing = sample("demo-utf8.txt")
-        frame = None
         for left, top in self.STORED:
             with self.subTest(stored=(left, top)):
                 stored = dict(STORED, left=left, top=top)
                 with Window(drawing, varulo.settings_bytes(varulo.default_settings(**stored))) as w:
                     a, g = w.area, X.geometry(w.id)
                     self.assertEqual((a.width, a.height), (WIDTH, HEIGHT))
-                    if frame is None:
-                        frame = (a.x - g.x, a.y - g.y, g.x + g.width - a.x - a.width,
-                                 g.y + g.height - a.y - a.height)
-                        self.assertTrue(all(0 < f < 40 for f in frame), f"frame {frame}")
-                    x, y = self.expected(left, top, frame)
-                    self.assertEqual((a.x, a.y), (x, y))
+                    frame = (a.x - g.x, a.y - g.y, g.x + g.width - a.x - a.width,
+                             g.y + g.height - a.y - a.height)
+                    self.assertTrue(all(0 < f < 40 for f in frame), f"frame {frame}")
+                    x, y = self.expected(left, top, g.width, g.height)
+                    self.assertEqual((g.x, g.y), (x, y))
                     w.point(OVER_DISTANCES)
                     w.key("Escape")
                     self.assertEqual(w.end(), 1)
