@@ -171,7 +171,11 @@ void Control::SetText(const std::u16string& text) {
     }
     std::string utf8 = fltk::ToUtf8(text);
     if (kind == ControlKind::Edit) {
-        static_cast<Fl_Input*>(w)->value(utf8.c_str());
+        // A value longer than the box shows its start, as a Windows edit box
+        // does, not the end where FLTK leaves the cursor.
+        auto* input = static_cast<Fl_Input*>(w);
+        input->value(utf8.c_str());
+        input->position(0);
         return;
     }
     w->copy_label(utf8.c_str());

@@ -20,7 +20,8 @@ import xvfb  # noqa: E402
 from dialog import (CANCEL_BUTTON, CHECKBOX, DIVISIONS, FIRST_CHARACTERS, HEIGHT,  # noqa: E402
                     LABEL3, LABELM, OK_BUTTON, OVER_BUTTONS, OVER_DISTANCES, STORED, WIDTH,
                     CommandWindow, arcs_drawing, batch, edit, ink_span, label_while_writing,
-                    options_clicks, radio, sample, show_whole_boxes, unless_flat)
+                    first_character, options_clicks, radio, sample, show_whole_boxes,
+                    unless_flat)
 
 NAME = "^Varulo - "  # the caption; xdotool matches names as regular expressions
 
@@ -166,6 +167,21 @@ class WholeBoxes(unittest.TestCase):
         stored = varulo.settings_bytes(varulo.default_settings(**FIRST_CHARACTERS))
         with Window(sample("demo-utf8.txt"), stored) as w:
             show_whole_boxes(w)
+            w.point(OVER_DISTANCES)
+            X.key("Escape")
+            self.assertEqual(w.end(), 1)
+
+
+class LongValue(unittest.TestCase):
+    def test_a_long_value_shows_its_start(self):
+        """A value longer than its box shows from its first character on:
+        1.23456789012346E17 begins like 1.5, not with the 6 of its end."""
+        stored = varulo.settings_bytes(varulo.default_settings(r1=1.5, r4="1.23456789012346E17"))
+        with Window(sample("demo-utf8.txt"), stored) as w:
+            def alike():
+                one, four = w.grab(first_character(1)), w.grab(first_character(4))
+                return unless_flat(one) and one == four
+            xvfb.wait_until(alike, 30, "slot 4 to show the first character of slot 1")
             w.point(OVER_DISTANCES)
             X.key("Escape")
             self.assertEqual(w.end(), 1)
