@@ -46,6 +46,10 @@ void ShowAtFrame(Fl_Window& window, int frameX, int frameY);
 // the window by what the guess before it was off.
 void KeepFrame(Fl_Window& window);
 
+// caption.cpp: the caption of a shown window in its older, Latin-1 or
+// compound text properties.
+void NameWindow(Fl_Window& window, const std::string& utf8);
+
 // fonts.cpp: maps FLTK's default face to one that has glyphs for every text
 // of the form (the message box and FLTK's own dialogs use it too).
 void ChooseFace(const Form& form);

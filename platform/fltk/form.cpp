@@ -135,7 +135,10 @@ void Realise(Form& form) {
     RouteWindowCallback(*window, form);
 }
 
-void Show(Form& form) { ShowAtFrame(*WindowOf(form), form.left, form.top); }
+void Show(Form& form) {
+    ShowAtFrame(*WindowOf(form), form.left, form.top);
+    NameWindow(*WindowOf(form), ToUtf8(form.caption));
+}
 
 void Unrealise(Form& form) {
     GiveLabels();

@@ -63,6 +63,7 @@ void ShowMessage(Form& owner, const std::u16string& text) {
     Fl_Window* box = fltk::BuildBox(owner, utf8);
     fltk::CentreOver(*box, *window);
     box->show();
+    fltk::NameWindow(*box, fltk::ToUtf8(fltk::MessageTitle(owner)));
     while (box->shown()) Fl::wait();
     delete box;
 }

@@ -390,6 +390,29 @@ class Glyphs(unittest.TestCase):
         self.assertNotEqual(hints[0], hints[1])
 
 
+class Caption(unittest.TestCase):
+    def test_every_name_property_holds_the_caption(self):
+        """_NET_WM_NAME holds the caption in UTF-8; the older WM_NAME and
+        WM_ICON_NAME hold it as compound text (or, where it cannot be
+        converted, plain ASCII), never UTF-8 bytes typed as Latin-1."""
+        caption = "Varulo - 円楕円の複線を作図"
+
+        def readable(name):
+            # The window is found once mapped; its names may follow a moment later.
+            kind, text = X.text_property(w.id, name)
+            if kind == "STRING":
+                return text.isascii() and caption.startswith(text) and text
+            return kind == "COMPOUND_TEXT" and text == caption and text
+
+        with Window(sample("demo-utf8.txt"), None) as w:
+            self.assertEqual(X.text_property(w.id, "_NET_WM_NAME"), ("UTF8_STRING", caption))
+            for name in ("WM_NAME", "WM_ICON_NAME"):
+                xvfb.wait_until(lambda: readable(name), 30, f"{name} in compound text or ASCII")
+            w.point(OVER_DISTANCES)
+            X.key("Escape")
+            self.assertEqual(w.end(), 1)
+
+
 class NoDisplay(unittest.TestCase):
     def test_fails_cleanly(self):
         drawing = sample("demo-utf8.txt")

@@ -139,6 +139,19 @@ class Display:
         """The window's properties as xprop prints them."""
         return self.run("xprop", "-id", str(window)).decode(errors="replace")
 
+    def text_property(self, window, name):
+        """A text property of the window: its type and its text, decoded
+        from its bytes (STRING as Latin-1, UTF8_STRING, COMPOUND_TEXT)."""
+        out = self.run("xprop", "-id", str(window), "-f", name, "8x", name).decode()
+        m = re.match(r"\S+\((\w+)\) = (.*)", out.strip())
+        if not m:
+            raise AssertionError(f"no {name} on window {window}: {out!r}")
+        data = bytes(int(b, 16) for b in m.group(2).split(", "))
+        kind = m.group(1)
+        if kind == "COMPOUND_TEXT":
+            return kind, compound_text(data)
+        return kind, data.decode("utf-8" if kind == "UTF8_STRING" else "latin-1")
+
     def picture(self, window, path):
         """A PNG of the window (-silent: import rings the bell otherwise)."""
         self.run("import", "-silent", "-window", str(window), path)
@@ -184,6 +197,29 @@ class Display:
             x11.XFlush(dpy)
         finally:
             x11.XCloseDisplay(dpy)
+
+
+# The character sets that Xlib designates in compound text for Japanese,
+# by their escape sequence, and how the bytes that follow decode.
+_COMPOUND_SETS = {
+    b"\x1b(B": lambda b: b.decode("ascii"),
+    b"\x1b-A": lambda b: b.decode("latin-1"),
+    b"\x1b$(B": lambda b: bytes(c | 0x80 for c in b).decode("euc_jp"),   # JIS X 0208
+    b"\x1b$)B": lambda b: b.decode("euc_jp"),
+    b"\x1b$(A": lambda b: bytes(c | 0x80 for c in b).decode("gb2312"),   # GB 2312
+    b"\x1b$)A": lambda b: b.decode("gb2312"),
+}
+
+
+def compound_text(data):
+    """Decodes compound text (ISO 2022: ASCII, then sets designated by
+    escape sequences); fails on a set it does not know."""
+    parts = re.split(rb"(\x1b[$]?[()\-][A-Z])", data)
+    text, decode = parts[0].decode("ascii"), None
+    for escape, run in zip(parts[1::2], parts[2::2]):
+        decode = _COMPOUND_SETS[escape]
+        text += decode(run)
+    return text
 
 
 def _end_with_parent():
