@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "app/typed_number.h"
+
 #include "common/MyFunc.h"
 #include "platform/system.h"
 
@@ -102,7 +104,9 @@ void TForm1::LayOut() {
         SlotRadio(k).SetText(u"\u3000");  // one ideographic space
         SlotEdit(k).SetBounds(40 + 160 * column, y, 97, 21);
         SlotEdit(k).tabOrder = 2 * (k - 1) + 1;
+        SlotEdit(k).numeric = true;
     }
+    Edit21.numeric = true;
     RadioButton1.SetChecked(true);
 }
 
@@ -132,7 +136,7 @@ void TForm1::FormShow() {
 }
 
 void TForm1::Button1Click() {
-    for (int k = 1; k <= 20; ++k) SlotValue(k) = StrToFloatN(SlotEdit(k).Text());
+    for (int k = 1; k <= 20; ++k) SlotValue(k) = StrToFloatN(TypedNumber(SlotEdit(k).Text()));
     r = r01;
     rm = 1;
     for (int k = 2; k <= 20; ++k) {
@@ -144,7 +148,7 @@ void TForm1::Button1Click() {
     cb1 = CheckBox1.Checked() ? 1 : 0;
     cb2 = CheckBox2.Checked() ? 1 : 0;
     cb3 = CheckBox3.Checked() ? 1 : 0;
-    sep = StrToIntN(Edit21.Text());
+    sep = StrToIntN(TypedNumber(Edit21.Text()));
     if (sep < 3 || sep > 10000) {
         sep = 72;
         Edit21.SetText(u"72");

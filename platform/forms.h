@@ -48,6 +48,7 @@ public:
     Colour colour = 0;
     bool isDefault = false;  // Enter presses it
     bool isCancel = false;   // Escape presses it
+    bool numeric = false;    // an edit box for a number: the input method is off when it gets the focus (Windows)
     std::function<void()> onClick;
 
     // State, through the backend.

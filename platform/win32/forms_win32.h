@@ -65,4 +65,8 @@ void TrackDefaultButton(const Form& form);
 // forms_screen.cpp
 void PlaceOnScreen(Form& form);
 
+// forms_ime.cpp: an edit box for a number turns the input method off
+// whenever it gets the focus.
+bool StartWithInputMethodOff(HWND edit);
+
 }  // namespace platform::win32

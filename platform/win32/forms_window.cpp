@@ -69,6 +69,7 @@ HWND CreateControl(Form& form, Control& c, HWND parent, bool group) {
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(session().font), FALSE);
     if (c.kind == ControlKind::RadioButton || c.kind == ControlKind::CheckBox)
         SendMessageW(window, BM_SETCHECK, c.checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (c.kind == ControlKind::Edit && c.numeric) StartWithInputMethodOff(window);
     // Each new window goes last among its siblings: the order of creation.
     SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     c.native_ = window;

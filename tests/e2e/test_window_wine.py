@@ -19,7 +19,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "sup
 import varulo  # noqa: E402
 import wine  # noqa: E402
 import xvfb  # noqa: E402
-from dialog import (CANCEL_BUTTON, CHECKBOX, DIVISIONS, FIRST_CHARACTERS, HEIGHT,  # noqa: E402
+from dialog import (CANCEL_BUTTON, CHECKBOX, DIVISIONS, FIRST_CHARACTERS,  # noqa: E402
+                    FULL_WIDTH_DISTANCE, FULL_WIDTH_DIVISIONS, HEIGHT,
                     LABEL3, LABELM, OK_BUTTON, OVER_BUTTONS, OVER_DISTANCES, STORED, WIDTH,
                     CommandWindow, arcs_drawing, batch, edit, ink_span, label_while_writing,
                     first_character, options_clicks, radio, sample, show_whole_boxes,
@@ -40,6 +41,7 @@ def setUpModule():
         raise unittest.SkipTest("the window tests need " + ", ".join(missing) +
                                 " (scripts/install-deps.sh installs them)")
     X = xvfb.Display(*SCREEN)
+    X.bind_characters(FULL_WIDTH_DISTANCE + FULL_WIDTH_DIVISIONS)
 
 
 def tearDownModule():
@@ -245,6 +247,28 @@ class StatusBeforeWrite(unittest.TestCase):
             self.assertTrue(0 < ink_span(pixels, LABELM[2]) <= 40,
                             f"the label holds {ink_span(pixels, LABELM[2])} columns of text, not two characters")
         self.assertNotEqual(done, aborted)
+
+
+class FullWidth(unittest.TestCase):
+    def test_full_width_numbers_are_read_as_meant(self):
+        """A distance and a division count typed in full width, as with a
+        Japanese input method on: the window draws what the batch command
+        draws with the same numbers in ASCII, and keeps the value."""
+        stored = varulo.settings_bytes(varulo.default_settings(**STORED))
+        drawing = sample("demo-utf8.txt")
+        chosen = dict(STORED, rm=9, r9=-1.25, cb3=1, sep=12)
+        status, written, saved = batch(drawing, varulo.settings_bytes(varulo.default_settings(**chosen)))
+        self.assertEqual(status, 0)
+        with Window(drawing, stored) as w:
+            w.retype(edit(9), FULL_WIDTH_DISTANCE)
+            w.click(radio(9))
+            w.click(CHECKBOX[3])
+            w.retype(DIVISIONS, FULL_WIDTH_DIVISIONS)
+            w.point(OVER_DISTANCES)
+            w.key("Return")
+            self.assertEqual(w.end(), 0)
+            self.assertEqual(w.exchange(), written)
+            self.assertEqual(w.settings(), saved)
 
 
 class ZeroDistance(unittest.TestCase):

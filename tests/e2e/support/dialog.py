@@ -29,6 +29,12 @@ LABEL3 = (0, 20, 306, 16)
 LABELM = (0, 335, 306, 16)
 MONEY_GREEN = bytes((192, 220, 192))
 
+# Numbers as typed with a Japanese input method on: a distance (-1.25)
+# and a division count (12). The window tests' display has keys for their
+# characters (xvfb.Display.bind_characters).
+FULL_WIDTH_DISTANCE = "－１．２５"
+FULL_WIDTH_DIVISIONS = "１２"
+
 # The settings the tests start from.
 STORED = dict(left=80, top=60, rm=2, r2=1.5, r7=9, r14=3, cb2=1)
 

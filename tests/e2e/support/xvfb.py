@@ -178,6 +178,36 @@ class Display:
     def type(self, text):
         self.xdotool("type", "--delay", "5", "--", text)
 
+    def bind_characters(self, text):
+        """Gives every character of text that no key types yet a key of its
+        own (a keycode that has no keysym). xdotool types any character by
+        binding it to a spare key for the moment, which a program that
+        reads the keyboard's mapping once, at its start, does not see
+        (Wine): bound before such a program starts, the characters type."""
+        x11 = _xlib()
+        dpy = x11.XOpenDisplay(self.name.encode())
+        if not dpy:
+            raise RuntimeError("cannot open " + self.name)
+        try:
+            low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+            x11.XDisplayKeycodes(dpy, ctypes.byref(low), ctypes.byref(high))
+            count = high.value - low.value + 1
+            syms = x11.XGetKeyboardMapping(dpy, low.value, count, ctypes.byref(per))
+            table = [[syms[k * per.value + i] for i in range(per.value)] for k in range(count)]
+            x11.XFree(syms)
+            present = {s for row in table for s in row}
+            spare = [low.value + k for k, row in enumerate(table) if not any(row)]
+            for c in dict.fromkeys(text):
+                keysym = ord(c) if ord(c) < 0x100 else 0x1000000 + ord(c)
+                if keysym in present:
+                    continue
+                one = (ctypes.c_ulong * 1)(keysym)
+                x11.XChangeKeyboardMapping(dpy, spare.pop(0), 1, one, 1)
+                present.add(keysym)
+            x11.XSync(dpy, False)
+        finally:
+            x11.XCloseDisplay(dpy)
+
     def close_request(self, window):
         """What a window manager sends when the user closes the window:
         WM_PROTOCOLS with WM_DELETE_WINDOW."""
@@ -270,6 +300,15 @@ def _xlib():
         x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                    ctypes.c_void_p]
         x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                         ctypes.POINTER(ctypes.c_int)]
+        x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+        x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                            ctypes.POINTER(ctypes.c_int)]
+        x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                               ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
         _x11 = x11
     return _x11
