@@ -48,7 +48,7 @@ public:
     Colour colour = 0;
     bool isDefault = false;  // Enter presses it
     bool isCancel = false;   // Escape presses it
-    bool numeric = false;    // an edit box for a number: the input method is off when it gets the focus (Windows)
+    bool numeric = false;    // a number box: on Windows the input method is off as it gets the focus
     std::function<void()> onClick;
 
     // State, through the backend.

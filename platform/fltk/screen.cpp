@@ -66,14 +66,18 @@ std::vector<long> Values(Window window, const char* name) {
 }
 
 // An EWMH window manager says so on the root window.
-bool ManagerRuns() { return !Values(RootWindow(fl_display, fl_screen), "_NET_SUPPORTING_WM_CHECK").empty(); }
+bool ManagerRuns() {
+    return !Values(RootWindow(fl_display, fl_screen), "_NET_SUPPORTING_WM_CHECK").empty();
+}
 
 // The frame the window manager reports for a shown window.
 std::optional<Frame> Reported(Fl_Window& window) {
     if (!window.shown()) return std::nullopt;
-    const std::vector<long> e = Values(fl_xid(&window), "_NET_FRAME_EXTENTS");  // left, right, top, bottom
+    // left, right, top, bottom
+    const std::vector<long> e = Values(fl_xid(&window), "_NET_FRAME_EXTENTS");
     if (e.size() != 4) return std::nullopt;
-    return Frame{static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]), static_cast<int>(e[3])};
+    const auto at = [&e](int i) { return static_cast<int>(e[i]); };
+    return Frame{at(0), at(2), at(1), at(3)};
 }
 
 // The frame stored for the window that is shown, until the manager's report.

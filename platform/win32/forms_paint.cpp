@@ -2,8 +2,9 @@
 // once per record, far more often than anyone can read and, on Wine, at the
 // cost of a round trip to the server each: those paints (RepaintSoon) are
 // spaced out, and the last text is always painted, at the latest by the
-// next RepaintNow, when the form closes or when the message loop next waits. Each status text painted on request is also
-// written to standard error, as the other backends do.
+// next RepaintNow, when the form closes or when the message loop next
+// waits. Each status text painted on request is also written to standard
+// error, as the other backends do.
 #include <algorithm>
 #include <cstdio>
 

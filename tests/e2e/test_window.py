@@ -1,9 +1,12 @@
 """The real window on Linux: varulo under a private Xvfb, played by xdotool.
 
 What only a window shows: the keys and buttons that answer the dialog, the
-message box over it, Escape held during a long pass, the client area at its
-stored position, and Japanese drawn with glyphs. Whatever the window writes
-must be what varulo-batch writes for the same choices.
+message box over it, Escape held during a long pass, the window at its
+stored position, Japanese drawn with glyphs, the caption in every name
+property, and what both builds check alike (dialog.SeenOnBothBuilds: whole
+edit boxes, the start of a long value, the last status text painted before
+the write, full-width numbers typed). Whatever the window writes must be
+what varulo-batch writes for the same choices.
 
 Skipped, with the reason, when Xvfb and its tools are missing or when the
 window was not built (no static FLTK, or the Windows build).
@@ -17,12 +20,10 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import varulo  # noqa: E402
 import xvfb  # noqa: E402
-from dialog import (CANCEL_BUTTON, CHECKBOX, DIVISIONS, FIRST_CHARACTERS,  # noqa: E402
-                    FULL_WIDTH_DISTANCE, FULL_WIDTH_DIVISIONS, HEIGHT,
-                    LABEL3, LABELM, OK_BUTTON, OVER_BUTTONS, OVER_DISTANCES, STORED, WIDTH,
-                    CommandWindow, arcs_drawing, batch, edit, ink_span, label_while_writing,
-                    first_character, options_clicks, radio, sample, show_whole_boxes,
-                    unless_flat)
+from dialog import (CANCEL_BUTTON, CHECKBOX, DIVISIONS, FULL_WIDTH_DISTANCE,  # noqa: E402
+                    FULL_WIDTH_DIVISIONS, HEIGHT, LABEL3, OK_BUTTON, OVER_BUTTONS, OVER_DISTANCES,
+                    STORED, WIDTH, CommandWindow, SeenOnBothBuilds, batch, edit, options_clicks,
+                    radio, sample, unless_flat)
 
 NAME = "^Varulo - "  # the caption; xdotool matches names as regular expressions
 
@@ -59,19 +60,28 @@ class Window(CommandWindow):
 
     # The user's moves, in client-area points.
     def click(self, point):
-        X.click(self.id, *point)
+        self.display.click(self.id, *point)
 
     def point(self, point):
-        X.point(self.id, *point)
+        self.display.point(self.id, *point)
+
+    def key(self, *keys):
+        self.display.key(*keys)
+
+    def hold(self, key):
+        self.display.xdotool("keydown", key)
+
+    def release(self, key):
+        self.display.xdotool("keyup", key)
 
     def retype(self, point, text):
         self.click(point)
-        X.key("ctrl+a")
-        X.type(text)
+        self.display.key("ctrl+a")
+        self.display.type(text)
 
     def grab(self, area):
         """The pixels of an area of the client area, now."""
-        return X.pixels(self.id, *area)
+        return self.display.pixels(self.id, *area)
 
     def drawn(self, area):
         """The pixels of an area once something has been drawn there."""
@@ -161,95 +171,8 @@ class Choices(unittest.TestCase):
                     self.assertEqual(w.settings(), saved)
 
 
-class WholeBoxes(unittest.TestCase):
-    def test_edit_boxes_lie_over_their_radio_buttons(self):
-        """Each radio button's blank caption runs under its edit box: the
-        box shows its first character however often the radio button is
-        repainted."""
-        stored = varulo.settings_bytes(varulo.default_settings(**FIRST_CHARACTERS))
-        with Window(sample("demo-utf8.txt"), stored) as w:
-            show_whole_boxes(w)
-            w.point(OVER_DISTANCES)
-            X.key("Escape")
-            self.assertEqual(w.end(), 1)
-
-
-class LongValue(unittest.TestCase):
-    def test_a_long_value_shows_its_start(self):
-        """A value longer than its box shows from its first character on:
-        1.23456789012346E17 begins like 1.5, not with the 6 of its end."""
-        stored = varulo.settings_bytes(varulo.default_settings(r1=1.5, r4="1.23456789012346E17"))
-        with Window(sample("demo-utf8.txt"), stored) as w:
-            def alike():
-                one, four = w.grab(first_character(1)), w.grab(first_character(4))
-                return unless_flat(one) and one == four
-            xvfb.wait_until(alike, 30, "slot 4 to show the first character of slot 1")
-            w.point(OVER_DISTANCES)
-            X.key("Escape")
-            self.assertEqual(w.end(), 1)
-
-
-class StatusBeforeWrite(unittest.TestCase):
-    """The last status text, "完了" or "中断", is painted before the
-    exchange file is written: held at the start of a large write, the
-    window shows two characters in the status label, not the last count."""
-
-    STORED = varulo.default_settings(r1=5, cb3=1, sep=10000)
-
-    def label(self, arcs, answer, last):
-        # Held too late, its write already done, a run tells nothing: once
-        # in a great while under load, so a few runs are allowed.
-        for attempt in range(3):
-            with Window(arcs_drawing(arcs), varulo.settings_bytes(self.STORED)) as w:
-                try:
-                    pixels = label_while_writing(w, answer)
-                    status = w.end(timeout=120)
-                finally:
-                    X.xdotool("keyup", "Escape")
-                self.assertEqual(status, 0)
-                self.assertEqual(w.lines[-1], last)
-            if pixels is not None:
-                return pixels
-        self.fail("the command was held only after its write, three times")
-
-    def test_done_and_aborted_are_shown_while_writing(self):
-        def ok(w):
-            w.point(OVER_DISTANCES)
-            X.key("Return")
-
-        def escape(w):
-            ok(w)
-            w.wait_line(r"円弧楕円データ処理中です\((\d{3}|[3-9]\d)/300\)")
-            X.xdotool("keydown", "Escape")
-
-        done = self.label(60, ok, "完了")
-        aborted = self.label(300, escape, "中断")
-        for pixels in (done, aborted):
-            self.assertTrue(0 < ink_span(pixels, LABELM[2]) <= 40,
-                            f"the label holds {ink_span(pixels, LABELM[2])} columns of text, not two characters")
-        self.assertNotEqual(done, aborted)
-
-
-class FullWidth(unittest.TestCase):
-    def test_full_width_numbers_are_read_as_meant(self):
-        """A distance and a division count typed in full width, as with a
-        Japanese input method on: the window draws what the batch command
-        draws with the same numbers in ASCII, and keeps the value."""
-        stored = varulo.settings_bytes(varulo.default_settings(**STORED))
-        drawing = sample("demo-utf8.txt")
-        chosen = dict(STORED, rm=9, r9=-1.25, cb3=1, sep=12)
-        status, written, saved = batch(drawing, varulo.settings_bytes(varulo.default_settings(**chosen)))
-        self.assertEqual(status, 0)
-        with Window(drawing, stored) as w:
-            w.retype(edit(9), FULL_WIDTH_DISTANCE)
-            w.click(radio(9))
-            w.click(CHECKBOX[3])
-            w.retype(DIVISIONS, FULL_WIDTH_DIVISIONS)
-            w.point(OVER_DISTANCES)
-            X.key("Return")
-            self.assertEqual(w.end(), 0)
-            self.assertEqual(w.exchange(), written)
-            self.assertEqual(w.settings(), saved)
+class Seen(SeenOnBothBuilds, unittest.TestCase):
+    Window = Window
 
 
 class ZeroDistance(unittest.TestCase):
@@ -380,7 +303,7 @@ class Placement(unittest.TestCase):
                         wm.run("xprop", "-id", str(w.id), "-f", "_NET_FRAME_EXTENTS", "32c", "-set",
                                "_NET_FRAME_EXTENTS", "4, 4, 24, 4")
                         wait_for_client_area(wm, w.id, *framed)
-                        wm.click(w.id, *CANCEL_BUTTON)
+                        w.click(CANCEL_BUTTON)
                         self.assertEqual(w.end(), 1)
                         self.assertEqual(w.settings(), varulo.settings_bytes(varulo.default_settings(**stored)))
 

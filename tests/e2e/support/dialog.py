@@ -290,3 +290,94 @@ class CommandWindow:
 
     def settings(self):
         return self.file(varulo.settings_name(self.program))
+
+
+class SeenOnBothBuilds:
+    """The window as its user sees it, checked alike on both builds: a
+    unittest.TestCase mixin. Window runs the command with its window found;
+    the runs point, click, retype, grab pixels and press keys (key, hold,
+    release) in the client area."""
+
+    Window = None
+
+    def test_edit_boxes_lie_over_their_radio_buttons(self):
+        """Each radio button's blank caption runs under its edit box: the
+        box shows its first character however often the radio button is
+        repainted."""
+        stored = varulo.settings_bytes(varulo.default_settings(**FIRST_CHARACTERS))
+        with self.Window(sample("demo-utf8.txt"), stored) as w:
+            show_whole_boxes(w)
+            w.point(OVER_DISTANCES)
+            w.key("Escape")
+            self.assertEqual(w.end(), 1)
+
+    def test_a_long_value_shows_its_start(self):
+        """A value longer than its box shows from its first character on:
+        1.23456789012346E17 begins like 1.5, not with the 6 of its end."""
+        stored = varulo.settings_bytes(varulo.default_settings(r1=1.5, r4="1.23456789012346E17"))
+        with self.Window(sample("demo-utf8.txt"), stored) as w:
+            def alike():
+                one, four = w.grab(first_character(1)), w.grab(first_character(4))
+                return unless_flat(one) and one == four
+            xvfb.wait_until(alike, 30, "slot 4 to show the first character of slot 1")
+            w.point(OVER_DISTANCES)
+            w.key("Escape")
+            self.assertEqual(w.end(), 1)
+
+    def test_done_and_aborted_are_shown_while_writing(self):
+        """The last status text, "完了" or "中断", is painted before the
+        exchange file is written: held at the start of a large write, the
+        window shows two characters in the status label, not the last
+        count."""
+        def ok(w):
+            w.point(OVER_DISTANCES)
+            w.key("Return")
+
+        def escape(w):
+            ok(w)
+            w.wait_line(r"円弧楕円データ処理中です\((\d{3}|[3-9]\d)/300\)")
+            w.hold("Escape")
+
+        done = self._label_while_writing(60, ok, "完了")
+        aborted = self._label_while_writing(300, escape, "中断")
+        for pixels in (done, aborted):
+            self.assertTrue(0 < ink_span(pixels, LABELM[2]) <= 40,
+                            f"the label holds {ink_span(pixels, LABELM[2])} columns of text, not two characters")
+        self.assertNotEqual(done, aborted)
+
+    def _label_while_writing(self, arcs, answer, last):
+        stored = varulo.settings_bytes(varulo.default_settings(r1=5, cb3=1, sep=10000))
+        # Held too late, its write already done, a run tells nothing: once
+        # in a great while under load, so a few runs are allowed.
+        for attempt in range(3):
+            with self.Window(arcs_drawing(arcs), stored) as w:
+                try:
+                    pixels = label_while_writing(w, answer)
+                    status = w.end(timeout=120)
+                finally:
+                    w.release("Escape")
+                self.assertEqual(status, 0)
+                self.assertEqual(w.lines[-1], last)
+            if pixels is not None:
+                return pixels
+        self.fail("the command was held only after its write, three times")
+
+    def test_full_width_numbers_are_read_as_meant(self):
+        """A distance and a division count typed in full width, as with a
+        Japanese input method on: the window draws what the batch command
+        draws with the same numbers in ASCII, and keeps the value."""
+        stored = varulo.settings_bytes(varulo.default_settings(**STORED))
+        drawing = sample("demo-utf8.txt")
+        chosen = dict(STORED, rm=9, r9=-1.25, cb3=1, sep=12)
+        status, written, saved = batch(drawing, varulo.settings_bytes(varulo.default_settings(**chosen)))
+        self.assertEqual(status, 0)
+        with self.Window(drawing, stored) as w:
+            w.retype(edit(9), FULL_WIDTH_DISTANCE)
+            w.click(radio(9))
+            w.click(CHECKBOX[3])
+            w.retype(DIVISIONS, FULL_WIDTH_DIVISIONS)
+            w.point(OVER_DISTANCES)
+            w.key("Return")
+            self.assertEqual(w.end(), 0)
+            self.assertEqual(w.exchange(), written)
+            self.assertEqual(w.settings(), saved)
