@@ -29,8 +29,6 @@ LRESULT CALLBACK NumberBoxProc(HWND edit, UINT message, WPARAM wp, LPARAM lp, UI
 
 }  // namespace
 
-bool StartWithInputMethodOff(HWND edit) {
-    return SetWindowSubclass(edit, NumberBoxProc, kSubclassId, 0) != FALSE;
-}
+void StartWithInputMethodOff(HWND edit) { SetWindowSubclass(edit, NumberBoxProc, kSubclassId, 0); }
 
 }  // namespace platform::win32

@@ -67,6 +67,6 @@ void PlaceOnScreen(Form& form);
 
 // forms_ime.cpp: an edit box for a number turns the input method off
 // whenever it gets the focus.
-bool StartWithInputMethodOff(HWND edit);
+void StartWithInputMethodOff(HWND edit);
 
 }  // namespace platform::win32
