@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "app/typed_number.h"
+
 #include "common/MyFunc.h"
 #include "platform/system.h"
 
@@ -82,7 +84,7 @@ void TForm1::LayOut() {
         platform::Control& c = this->*p.control;
         c.SetBounds(p.left, p.top, p.width, p.height);
         c.tabOrder = p.tabOrder;
-        c.text_ = p.text;
+        c.SetText(p.text);
     }
     for (Slot label : {&TForm1::Label2, &TForm1::Label3, &TForm1::LabelM}) {
         (this->*label).alignment = platform::Align::Centre;
@@ -99,11 +101,13 @@ void TForm1::LayOut() {
         const int y = 40 + 24 * row;
         SlotRadio(k).SetBounds(8 + 160 * column, y, 41, 17);
         SlotRadio(k).tabOrder = 2 * (k - 1);
-        SlotRadio(k).text_.assign(1, u'\u3000');  // one ideographic space
+        SlotRadio(k).SetText(u"\u3000");  // one ideographic space
         SlotEdit(k).SetBounds(40 + 160 * column, y, 97, 21);
         SlotEdit(k).tabOrder = 2 * (k - 1) + 1;
+        SlotEdit(k).numeric = true;
     }
-    RadioButton1.checked_ = true;
+    Edit21.numeric = true;
+    RadioButton1.SetChecked(true);
 }
 
 void TForm1::FormShow() {
@@ -143,7 +147,7 @@ void TForm1::FormShow() {
 }
 
 void TForm1::Button1Click() {
-    for (int k = 1; k <= 20; ++k) SlotValue(k) = StrToFloatN(SlotEdit(k).Text());
+    for (int k = 1; k <= 20; ++k) SlotValue(k) = StrToFloatN(TypedNumber(SlotEdit(k).Text()));
     r = r01;
     rm = 1;
     for (int k = 2; k <= 20; ++k) {
@@ -155,7 +159,7 @@ void TForm1::Button1Click() {
     cb1 = CheckBox1.Checked() ? 1 : 0;
     cb2 = CheckBox2.Checked() ? 1 : 0;
     cb3 = CheckBox3.Checked() ? 1 : 0;
-    sep = StrToIntN(Edit21.Text());
+    sep = StrToIntN(TypedNumber(Edit21.Text()));
     if (sep < 3 || sep > 10000) {
         sep = 72;
         Edit21.SetText(u"72");

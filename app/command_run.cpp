@@ -73,6 +73,8 @@ void TForm1::OffsetArcs(bool& abort) {
     }
 }
 
+// The first and the last text of a pass are seen at once: the last one
+// before the exchange file is written.
 void TForm1::ShowStatus(std::u16string_view text) {
     status_.assign(text);
     LabelM.SetText(status_);
@@ -95,5 +97,5 @@ void TForm1::ShowProgress(std::u16string_view head, int32_t i, std::u16string_vi
     for (int k = 0; k < len; ++k) status_.push_back(static_cast<char16_t>(digits[k]));
     status_.append(tail);
     LabelM.SetText(status_);
-    LabelM.RepaintNow();
+    LabelM.RepaintSoon();
 }

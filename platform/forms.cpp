@@ -1,6 +1,9 @@
 // What every window backend shares: the control objects register with their
-// form in creation order.
+// form in creation order, and the rules of a dialog that do not depend on
+// how its windows are drawn.
 #include "platform/forms.h"
+
+#include <algorithm>
 
 namespace platform {
 
@@ -9,7 +12,76 @@ Control::Control(Form& f, ControlKind k, const char* n, Control* p)
     form.controls.push_back(this);
 }
 
+void Control::SetChecked(bool checked) {
+    StoreChecked(checked);
+    if (!checked || kind != ControlKind::RadioButton) return;
+    for (Control* c : form.controls)
+        if (c != this && c->kind == ControlKind::RadioButton && c->parent == parent)
+            c->StoreChecked(false);
+}
+
+void Control::Click() {
+    if (onClick && form.IsOpen()) onClick();
+}
+
+Colour Control::Background() const {
+    for (const Control* p = this; p; p = p->parent)
+        if (p->hasColour) return p->colour;
+    return form.colour;
+}
+
 Form::Form() = default;
 Form::~Form() = default;
+
+namespace {
+
+Control* ButtonWith(const Form& form, bool Control::*role) {
+    for (Control* c : form.controls)
+        if (c->kind == ControlKind::Button && c->*role) return c;
+    return nullptr;
+}
+
+}  // namespace
+
+Control* Form::DefaultButton() const { return ButtonWith(*this, &Control::isDefault); }
+Control* Form::CancelButton() const { return ButtonWith(*this, &Control::isCancel); }
+
+std::vector<Control*> Form::ChildrenInTabOrder(const Control* parent) const {
+    std::vector<Control*> children;
+    for (Control* c : controls)
+        if (c->parent == parent) children.push_back(c);
+    std::stable_sort(children.begin(), children.end(), [](const Control* a, const Control* b) {
+        const bool ta = a->kind != ControlKind::Label, tb = b->kind != ControlKind::Label;
+        return ta != tb ? ta : ta && a->tabOrder < b->tabOrder;
+    });
+    return children;
+}
+
+namespace {
+
+bool Overlap(const Control& a, const Control& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+}  // namespace
+
+std::vector<const Control*> Form::LyingOver(const Control& c) const {
+    std::vector<const Control*> over;
+    auto at = std::find(controls.begin(), controls.end(), &c);
+    if (at == controls.end()) return over;
+    for (auto later = at + 1; later != controls.end(); ++later)
+        if ((*later)->parent == c.parent && Overlap(c, **later)) over.push_back(*later);
+    return over;
+}
+
+void Form::Close() {
+    if (!open_ || closing_) return;
+    closing_ = true;
+    if (onClose) onClose();
+    Dismiss();
+    open_ = false;
+    closing_ = false;
+}
 
 }  // namespace platform

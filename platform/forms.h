@@ -8,7 +8,9 @@
 // go to the native widget while it exists and to the object otherwise, so the
 // form's logic reads and writes controls the same way with or without a
 // display. One backend is linked per executable: platform/headless/,
-// platform/fltk/ or platform/win32/.
+// platform/fltk/ or platform/win32/. What does not depend on the backend
+// (the roles, colours and order of the controls, the radio group, the
+// closing) is written once, in platform/forms.cpp.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +48,7 @@ public:
     Colour colour = 0;
     bool isDefault = false;  // Enter presses it
     bool isCancel = false;   // Escape presses it
+    bool numeric = false;    // a number box: on Windows the input method is off as it gets the focus
     std::function<void()> onClick;
 
     // State, through the backend.
@@ -55,14 +58,27 @@ public:
     void SetChecked(bool checked);  // a radio button unchecks its siblings
     // Repaints the control at once, without dispatching any events.
     void RepaintNow();
+    // The same for a text that changes far more often than anyone can read
+    // (a pass's progress, once per record): painted at once when the last
+    // paint is a moment old, else left for a later one, and painted at the
+    // latest by the next RepaintNow or when the form closes.
+    void RepaintSoon();
+    // Runs the click handler, as a click on the control does, while the
+    // form is open.
+    void Click();
 
     void SetBounds(int l, int t, int w, int h) { left = l; top = t; width = w; height = h; }
+    // The colour its background is painted in: its own, else the nearest
+    // parent's, else the form's.
+    Colour Background() const;
 
     Form& form;
     // Backend storage: the design text and state, and the native widget.
     std::u16string text_;
     bool checked_ = false;
     void* native_ = nullptr;
+    // The backend's half of SetChecked: this control's own state.
+    void StoreChecked(bool checked);
 };
 
 class Form {
@@ -73,7 +89,9 @@ public:
     Form& operator=(const Form&) = delete;
 
     std::u16string caption;
-    int left = 0, top = 0;  // screen position of the client area
+    // Screen position of the window's frame, its left and top edge (where a
+    // window has no frame, of the window itself).
+    int left = 0, top = 0;
     int clientWidth = 0, clientHeight = 0;
     Colour colour = 0;
     std::u16string fontName = u"Tahoma";
@@ -84,18 +102,35 @@ public:
 
     // The controls in creation order (filled by Control's constructor).
     std::vector<Control*> controls;
+    // The button that Enter presses, the one that Escape presses (nullptr
+    // when there is none).
+    Control* DefaultButton() const;
+    Control* CancelButton() const;
+    // The children of parent (nullptr: the form's own), in the order the
+    // focus visits them: panels and the controls that take the focus by
+    // their tab order, then the labels in creation order. The backends
+    // build their native windows in this order.
+    std::vector<Control*> ChildrenInTabOrder(const Control* parent) const;
+    // The siblings that lie over a control: those made after it that
+    // overlap it (a radio button's blank caption runs under its edit box).
+    // Its whole rectangle stays its own; it paints only what they leave.
+    std::vector<const Control*> LyingOver(const Control& c) const;
 
-    // Asks the form to close: the backend runs onClose once, then hides the
-    // form, and the message loop ends.
+    // Asks the form to close: onClose runs once (a close asked for while it
+    // runs is ignored), then the backend hides the form, and the message
+    // loop ends.
     void Close();
     bool IsOpen() const;
-    // The form's current screen position (the client area), as the user left it.
+    // The form's current screen position (the frame), as the user left it.
     int Left() const;
     int Top() const;
 
     void* native_ = nullptr;
     bool open_ = false;
     bool closing_ = false;
+    // The backend's half of Close, after onClose: paints what is pending,
+    // keeps where the window stood and hides it.
+    void Dismiss();
 };
 
 // The application object.

@@ -242,6 +242,62 @@ TEST_F(Window, OkTakesTheCheckedSlotAndReplacesABadDivisionCount) {
     }
 }
 
+// What the user typed with a Japanese input method on, or pasted: the value
+// OK takes from it. The box keeps the text as typed.
+struct TypedCase {
+    std::u16string text;
+    double value;  // 0: refused as a zero distance
+};
+
+TEST_F(Window, FullWidthAndPastedDistancesAreReadAsMeant) {
+    const TypedCase cases[] = {
+        {u"２．５", 2.5},        {u"－２．５", -2.5},   {u"ー３", -3},
+        {u"−１", -1},           {u"‐４", -4},         {u"＋７", 7},
+        {u"２。５", 2.5},        {u"１．５Ｅ２", 150},   {u"１ｅ－２", 0.01},
+        {u"２.5", 2.5},          {u"-２．２５", -2.25}, {u"2.5 ", 2.5},
+        {u"\u3000２．５\u3000", 2.5}, {u" 　1.25　 ", 1.25}, {u"1e1", 10},
+        {u"２，５", 0},          {u"二", 0},            {u"２ ５", 0},
+        {u"ー", 0},              {u"　", 0},            {u"．", 0},
+        {u"１．５ｘ", 0},
+    };
+    for (const TypedCase& k : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(k.text));
+        platform::headless::Reset();
+        platform::headless::SetEcho(false);
+        TForm1 form;
+        Show(form, [&](TForm1& f) {
+            f.SlotRadio(6).SetChecked(true);
+            f.Edit6.SetText(k.text);
+            Click(f.Button1);
+            Click(f.Button2);
+        });
+        EXPECT_EQ(form.r06, k.value);
+        EXPECT_EQ(form.OKflag, k.value != 0);
+        EXPECT_EQ(platform::headless::Messages().size(), k.value != 0 ? 0u : 1u);
+        EXPECT_EQ(form.Edit6.Text(), k.text);
+    }
+}
+
+TEST_F(Window, FullWidthDivisionCountIsReadAsMeant) {
+    const std::pair<std::u16string, int> cases[] = {
+        {u"１０００", 1000}, {u"３", 3}, {u"１００００", 10000}, {u"　５００ ", 500},
+        {u"＋１２", 12},     {u"１０００１", 72}, {u"２", 72}, {u"－５", 72},
+        {u"千", 72},         {u"１，０００", 72},
+    };
+    for (const auto& [typed, sep] : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(typed));
+        TForm1 form;
+        Show(form, [&, typed = typed](TForm1& f) {
+            f.Edit1.SetText(u"1");
+            f.Edit21.SetText(typed);
+            Click(f.Button1);
+        });
+        EXPECT_TRUE(form.OKflag);
+        EXPECT_EQ(form.sep, sep);
+        EXPECT_EQ(form.Edit21.Text(), sep == 72 ? u"72" : typed) << "the box keeps what was typed";
+    }
+}
+
 TEST_F(Window, CancelAfterARefusedOkSavesTheAttempt) {
     TForm1 form;
     Show(form, [&](TForm1& f) {

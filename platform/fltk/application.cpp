@@ -53,8 +53,13 @@ int Run(Form& form) {
         fltk::Show(form);
     }
     while (form.IsOpen()) {
-        if (!fltk::WindowOf(form)->shown()) form.Close();
-        else Fl::wait();
+        Fl_Window* window = fltk::WindowOf(form);
+        if (!window->shown()) {
+            form.Close();
+            continue;
+        }
+        Fl::wait();
+        fltk::KeepFrame(*window);
     }
     fltk::Unrealise(form);
     return 0;

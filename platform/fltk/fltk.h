@@ -5,6 +5,7 @@
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Window.H>
 #include <string>
+#include <vector>
 
 #include "platform/forms.h"
 
@@ -28,9 +29,26 @@ void Show(Form& form);
 // Reads the widgets' state back into the objects and deletes them.
 void Unrealise(Form& form);
 
-// screen.cpp: moves a client rectangle that does not lie on a screen onto
-// the screen nearest to it.
-void PlaceOnScreen(int& x, int& y, int w, int h);
+// screen.cpp: where windows stand. A frame is the decoration around a
+// window's client area, in pixels on each side.
+struct Frame {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+// The frame around a window: none without a window manager.
+Frame FrameOf(Fl_Window& window);
+// Moves a client area at (x, y), w x h, whose frame does not lie whole on a
+// screen onto the screen nearest to it.
+void PlaceOnScreen(int& x, int& y, int w, int h, const Frame& frame);
+// Shows a window with its frame's top left corner at (frameX, frameY), or
+// moved onto a screen.
+void ShowAtFrame(Fl_Window& window, int frameX, int frameY);
+// Once the window manager has reported the frame of the shown window, moves
+// the window by what the guess before it was off.
+void KeepFrame(Fl_Window& window);
+
+// caption.cpp: the caption of a shown window in its older, Latin-1 or
+// compound text properties.
+void NameWindow(Fl_Window& window, const std::string& utf8);
 
 // fonts.cpp: maps FLTK's default face to one that has glyphs for every text
 // of the form (the message box and FLTK's own dialogs use it too).
@@ -43,13 +61,29 @@ void FlushRepaints();
 void LabelChanged(Control& label);
 void GiveLabels();
 
-// keyboard.cpp: the keyboard behaviour of a dialog.
-// A panel passes Enter on, so that it reaches the default button.
+// A panel of the form: the group of the controls it holds.
 class Panel : public Fl_Group {
 public:
     Panel(int x, int y, int w, int h) : Fl_Group(x, y, w, h) {}
+    // keyboard.cpp: a panel passes Enter on, so that it reaches the
+    // default button.
     int handle(int event) override;
+    // overlap.cpp: a child that lies under a rectangle (window coordinates)
+    // of a later control draws only the rest, however often it alone is
+    // redrawn.
+    void Covers(const Fl_Widget& under, int x, int y, int w, int h);
+    void draw() override;
+
+private:
+    struct Cover {
+        const Fl_Widget* under;
+        int x, y, w, h;
+    };
+    std::vector<Cover> covers_;
+    void PushClipFor(const Fl_Widget& child) const;
 };
+
+// keyboard.cpp: the keyboard behaviour of a dialog.
 
 // A push button: Enter presses it while it has the focus, and anywhere in
 // the window when it is the default button (drawn with a dark frame).

@@ -6,7 +6,6 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Round_Button.H>
-#include <algorithm>
 
 #include "platform/fltk/fltk.h"
 #include "platform/system.h"
@@ -24,18 +23,9 @@ Fl_Widget* WidgetOf(const Control& control) { return static_cast<Fl_Widget*>(con
 
 namespace {
 
-// The colour a control paints its background in: its own, else the nearest
-// parent's, else the form's.
-Fl_Color Background(const Control& c) {
-    for (const Control* p = &c; p; p = p->parent)
-        if (p->hasColour) return ToFlColour(p->colour);
-    return ToFlColour(c.form.colour);
-}
+Fl_Color Background(const Control& c) { return ToFlColour(c.Background()); }
 
-void OnClick(Fl_Widget*, void* data) {
-    Control& c = *static_cast<Control*>(data);
-    if (c.onClick && c.form.IsOpen()) c.onClick();
-}
+void OnClick(Fl_Widget*, void* data) { static_cast<Control*>(data)->Click(); }
 
 // Labels and the round and square buttons paint their own background, so
 // that a changed text or state repaints cleanly without its parent.
@@ -106,27 +96,28 @@ void Apply(Control& c, Fl_Widget& w) {
     if (HasCheck(c)) static_cast<Fl_Button&>(w).value(c.checked_ ? 1 : 0);
 }
 
-// The children of parent (nullptr: the form) in tab order, which is the
-// order in which FLTK moves the focus.
-std::vector<Control*> ChildrenInTabOrder(Form& form, const Control* parent) {
-    std::vector<Control*> children;
-    for (Control* c : form.controls)
-        if (c->parent == parent) children.push_back(c);
-    std::stable_sort(children.begin(), children.end(),
-                     [](const Control* a, const Control* b) { return a->tabOrder < b->tabOrder; });
-    return children;
+// The places of the controls that lie over each child of a panel (the
+// form's own children are panels, which do not overlap).
+void Layer(const Form& form, const Control& panel, Panel& group, int x0, int y0) {
+    for (const Control* c : form.controls) {
+        if (c->parent != &panel) continue;
+        for (const Control* over : form.LyingOver(*c))
+            group.Covers(*WidgetOf(*c), x0 + over->left, y0 + over->top, over->width, over->height);
+    }
 }
 
 // FLTK places every widget in window coordinates; the controls are placed
-// relative to their parent, whose client area starts at (x0, y0).
+// relative to their parent, whose client area starts at (x0, y0). FLTK
+// moves the focus in the order of a group's children: the tab order.
 void Build(Form& form, const Control* parent, Fl_Group& group, int x0, int y0) {
-    for (Control* c : ChildrenInTabOrder(form, parent)) {
+    for (Control* c : form.ChildrenInTabOrder(parent)) {
         int x = x0 + c->left, y = y0 + c->top;
         Fl_Widget* w = makers[static_cast<int>(c->kind)](*c, x, y);
         group.add(w);
         Apply(*c, *w);
         if (c->kind == ControlKind::Panel) Build(form, c, static_cast<Fl_Group&>(*w), x, y);
     }
+    if (parent) Layer(form, *parent, static_cast<Panel&>(*WidgetOf(*parent)), x0, y0);
 }
 
 }  // namespace
@@ -134,7 +125,7 @@ void Build(Form& form, const Control* parent, Fl_Group& group, int x0, int y0) {
 void Realise(Form& form) {
     FL_NORMAL_SIZE = form.fontHeight;
     Fl_Group::current(nullptr);
-    auto* window = new Fl_Double_Window(form.left, form.top, form.clientWidth, form.clientHeight);
+    auto* window = new Fl_Double_Window(form.clientWidth, form.clientHeight);
     window->end();
     window->copy_label(ToUtf8(form.caption).c_str());
     window->xclass("Varulo");
@@ -145,11 +136,8 @@ void Realise(Form& form) {
 }
 
 void Show(Form& form) {
-    Fl_Window* window = WindowOf(form);
-    int x = form.left, y = form.top;
-    PlaceOnScreen(x, y, window->w(), window->h());
-    window->position(x, y);
-    window->show();
+    ShowAtFrame(*WindowOf(form), form.left, form.top);
+    NameWindow(*WindowOf(form), ToUtf8(form.caption));
 }
 
 void Unrealise(Form& form) {
@@ -186,7 +174,11 @@ void Control::SetText(const std::u16string& text) {
     }
     std::string utf8 = fltk::ToUtf8(text);
     if (kind == ControlKind::Edit) {
-        static_cast<Fl_Input*>(w)->value(utf8.c_str());
+        // A value longer than the box shows its start, as a Windows edit box
+        // does, not the end where FLTK leaves the cursor.
+        auto* input = static_cast<Fl_Input*>(w);
+        input->value(utf8.c_str());
+        input->position(0);
         return;
     }
     w->copy_label(utf8.c_str());
@@ -199,45 +191,30 @@ bool Control::Checked() const {
     return static_cast<Fl_Button*>(w)->value() != 0;
 }
 
-void Control::SetChecked(bool checked) {
+void Control::StoreChecked(bool checked) {
     checked_ = checked;
-    bool radio = kind == ControlKind::RadioButton;
-    if (auto* w = static_cast<Fl_Button*>(fltk::WidgetOf(*this))) {
-        if (checked && radio)
-            w->setonly();
-        else
-            w->value(checked ? 1 : 0);
-        return;
-    }
-    if (!checked || !radio) return;
-    for (Control* c : form.controls)
-        if (c != this && c->kind == ControlKind::RadioButton && c->parent == parent) c->checked_ = false;
+    if (auto* w = static_cast<Fl_Button*>(fltk::WidgetOf(*this))) w->value(checked ? 1 : 0);
 }
 
-void Form::Close() {
-    if (!open_ || closing_) return;
-    closing_ = true;
-    if (onClose) onClose();
+void Form::Dismiss() {
     fltk::FlushRepaints();
     if (Fl_Window* w = fltk::WindowOf(*this); w && w->shown()) {
-        left = w->x();
-        top = w->y();
+        left = Left();
+        top = Top();
         w->hide();
     }
-    open_ = false;
-    closing_ = false;
 }
 
 bool Form::IsOpen() const { return open_; }
 
 int Form::Left() const {
     Fl_Window* w = fltk::WindowOf(*this);
-    return w && w->shown() ? w->x() : left;
+    return w && w->shown() ? w->x() - fltk::FrameOf(*w).left : left;
 }
 
 int Form::Top() const {
     Fl_Window* w = fltk::WindowOf(*this);
-    return w && w->shown() ? w->y() : top;
+    return w && w->shown() ? w->y() - fltk::FrameOf(*w).top : top;
 }
 
 }  // namespace platform

@@ -18,12 +18,6 @@ bool EnterKey() {
     return (key == FL_Enter || key == FL_KP_Enter) && !Fl::event_state(FL_CTRL | FL_ALT | FL_META);
 }
 
-Control* CancelButton(Form& form) {
-    for (Control* c : form.controls)
-        if (c->kind == ControlKind::Button && c->isCancel) return c;
-    return nullptr;
-}
-
 void OnWindow(Fl_Widget*, void* data) {
     Form& form = *static_cast<Form*>(data);
     // FLTK calls the window's callback for an Escape that no widget took,
@@ -33,8 +27,7 @@ void OnWindow(Fl_Widget*, void* data) {
         form.Close();
         return;
     }
-    Control* cancel = CancelButton(form);
-    if (cancel && cancel->onClick && form.IsOpen()) cancel->onClick();
+    if (Control* cancel = form.CancelButton()) cancel->Click();
 }
 
 }  // namespace

@@ -44,9 +44,9 @@ Fl_Window* BuildBox(const Form& owner, const std::string& text) {
     return box;
 }
 
-void CentreOver(Fl_Window& box, const Fl_Window& owner) {
+void CentreOver(Fl_Window& box, Fl_Window& owner) {
     int x = owner.x() + (owner.w() - box.w()) / 2, y = owner.y() + (owner.h() - box.h()) / 2;
-    PlaceOnScreen(x, y, box.w(), box.h());
+    PlaceOnScreen(x, y, box.w(), box.h(), FrameOf(owner));
     box.position(x, y);
 }
 
@@ -63,6 +63,7 @@ void ShowMessage(Form& owner, const std::u16string& text) {
     Fl_Window* box = fltk::BuildBox(owner, utf8);
     fltk::CentreOver(*box, *window);
     box->show();
+    fltk::NameWindow(*box, fltk::ToUtf8(fltk::MessageTitle(owner)));
     while (box->shown()) Fl::wait();
     delete box;
 }

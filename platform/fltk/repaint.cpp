@@ -1,10 +1,11 @@
 // The immediate repaint of a label while a long pass runs and no events are
 // dispatched. The pass sets and repaints the label once per record, far more
-// often than anyone can read, so paints are spaced out, and a label's text
-// reaches its widget only when FLTK is about to draw (a paint here, or the
-// event loop's flush); the last text is always painted, at the latest when
-// the form closes. Each painted status text is also written to standard
-// error, as the batch command does.
+// often than anyone can read, so those paints (RepaintSoon) are spaced out,
+// and a label's text reaches its widget only when FLTK is about to draw (a
+// paint here, or the event loop's flush); the last text is always painted,
+// at the latest by the next RepaintNow or when the form closes. Each
+// painted status text is also written to standard error, as the batch
+// command does.
 #include <FL/Fl.H>
 #include <algorithm>
 #include <chrono>
@@ -88,6 +89,12 @@ void FlushRepaints() {
 }  // namespace fltk
 
 void Control::RepaintNow() {
+    if (!fltk::WidgetOf(*this)) return;
+    fltk::AddOnce(fltk::repaints().pending, this);
+    fltk::PaintPending();
+}
+
+void Control::RepaintSoon() {
     if (!fltk::WidgetOf(*this)) return;
     fltk::Repaints& r = fltk::repaints();
     fltk::AddOnce(r.pending, this);

@@ -40,16 +40,10 @@ void FlushStatus() {
     if (state().echo && state().pendingEcho) EchoStatus(state().lastStatus);
 }
 
-Control* FindButton(Form& form, bool wantDefault) {
-    for (Control* c : form.controls)
-        if (c->kind == ControlKind::Button && (wantDefault ? c->isDefault : c->isCancel)) return c;
-    return nullptr;
-}
-
 void BatchUser(Form& form) {
-    if (Control* ok = FindButton(form, true)) headless::Click(*ok);
+    if (Control* ok = form.DefaultButton()) ok->Click();
     if (!form.IsOpen()) return;
-    if (Control* cancel = FindButton(form, false)) headless::Click(*cancel);
+    if (Control* cancel = form.CancelButton()) cancel->Click();
 }
 
 }  // namespace
@@ -57,16 +51,12 @@ void BatchUser(Form& form) {
 std::u16string Control::Text() const { return text_; }
 void Control::SetText(const std::u16string& text) { text_ = text; }
 bool Control::Checked() const { return checked_; }
+void Control::StoreChecked(bool checked) { checked_ = checked; }
 
-void Control::SetChecked(bool checked) {
-    checked_ = checked;
-    if (!checked || kind != ControlKind::RadioButton) return;
-    for (Control* c : form.controls)
-        if (c != this && c->kind == ControlKind::RadioButton && c->parent == parent)
-            c->checked_ = false;
-}
+// Both record and echo alike: standard error is no screen.
+void Control::RepaintNow() { RepaintSoon(); }
 
-void Control::RepaintNow() {
+void Control::RepaintSoon() {
     State& s = state();
     if (s.recordRepaints) s.repaints.push_back(text_);
     if (!s.echo || kind != ControlKind::Label) return;
@@ -79,14 +69,7 @@ void Control::RepaintNow() {
         EchoStatus(text_);
 }
 
-void Form::Close() {
-    if (!open_ || closing_) return;
-    closing_ = true;
-    if (onClose) onClose();
-    open_ = false;
-    closing_ = false;
-}
-
+void Form::Dismiss() {}
 bool Form::IsOpen() const { return open_; }
 int Form::Left() const { return left; }
 int Form::Top() const { return top; }
@@ -134,9 +117,7 @@ void Reset() {
 void SetUser(std::function<void(Form&)> user) { state().user = std::move(user); }
 void HoldEscapeFromPoll(long long n) { state().escapeFrom = n; }
 long long EscapePolls() { return state().escapePolls; }
-void Click(Control& button) {
-    if (button.form.IsOpen() && button.onClick) button.onClick();
-}
+void Click(Control& button) { button.Click(); }
 const std::vector<std::u16string>& Messages() { return state().messages; }
 int Beeps() { return state().beeps; }
 void RecordRepaints(bool record) { state().recordRepaints = record; }

@@ -12,11 +12,6 @@ bool HasCheck(const Control& c) {
     return c.kind == ControlKind::RadioButton || c.kind == ControlKind::CheckBox;
 }
 
-void SetNativeCheck(const Control& c, bool checked) {
-    if (HWND window = WindowOf(c))
-        SendMessageW(window, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
 }  // namespace
 
 std::u16string Control::Text() const {
@@ -43,18 +38,22 @@ bool Control::Checked() const {
     return SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-void Control::SetChecked(bool checked) {
+void Control::StoreChecked(bool checked) {
     checked_ = checked;
-    SetNativeCheck(*this, checked);
-    if (!checked || kind != ControlKind::RadioButton) return;
-    for (Control* c : form.controls) {
-        if (c == this || c->kind != ControlKind::RadioButton || c->parent != parent) continue;
-        c->checked_ = false;
-        SetNativeCheck(*c, false);
-    }
+    if (HWND window = WindowOf(*this))
+        SendMessageW(window, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void Control::RepaintNow() {
+    RepaintSoon();
+    if (kind == ControlKind::Label) win32::FlushLabels();
+    // Wine copies what a window painted to the screen when the program
+    // next looks at its queue, which a pass does not do before it writes
+    // for seconds; this look dispatches nothing.
+    GetQueueStatus(QS_ALLINPUT);
+}
+
+void Control::RepaintSoon() {
     HWND window = WindowOf(*this);
     if (!window) return;
     if (kind == ControlKind::Label)
@@ -63,13 +62,8 @@ void Control::RepaintNow() {
         RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
-void Form::Close() {
-    if (!open_ || closing_) return;
-    closing_ = true;
-    if (onClose) onClose();
+void Form::Dismiss() {
     win32::FlushLabels();
-    open_ = false;
-    closing_ = false;
     win32::DestroyFormWindow(*this);
     PostQuitMessage(0);
 }

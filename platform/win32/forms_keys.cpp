@@ -35,7 +35,7 @@ void StepAmongRadios(Control& from, bool forward) {
     Control* to = radios[(at + (forward ? 1 : n - 1)) % n];
     SetFocus(win32::WindowOf(*to));
     to->SetChecked(true);
-    win32::Press(to);
+    to->Click();
 }
 
 }  // namespace
@@ -53,16 +53,12 @@ bool EscapeKeyDown() {
 
 namespace win32 {
 
-void Press(Control* button) {
-    if (button && button->onClick && button->form.IsOpen()) button->onClick();
-}
-
 bool PreTranslateKey(const MSG& msg) {
     if (msg.message != WM_KEYDOWN) return false;
     Control* c = ControlOf(GetFocus());
     if (!c) return false;
     if (msg.wParam == VK_RETURN && c->kind == ControlKind::Button) {
-        Press(c);
+        c->Click();
         return true;
     }
     if (IsArrow(msg.wParam) && c->kind == ControlKind::RadioButton) {

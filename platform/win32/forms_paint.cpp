@@ -1,9 +1,10 @@
 // Colours, and the repaint of labels. A long pass repaints its status label
 // once per record, far more often than anyone can read and, on Wine, at the
-// cost of a round trip to the server each: the paints are spaced out, and
-// the last text is always painted, at the latest when the form closes or
-// the message loop next waits. Each status text painted on request is also
-// written to standard error, as the other backends do.
+// cost of a round trip to the server each: those paints (RepaintSoon) are
+// spaced out, and the last text is always painted, at the latest by the
+// next RepaintNow, when the form closes or when the message loop next
+// waits. Each status text painted on request is also written to standard
+// error, as the other backends do.
 #include <algorithm>
 #include <cstdio>
 
@@ -50,12 +51,6 @@ void Paint(const PendingLabel& p) {
 
 }  // namespace
 
-Colour BackgroundOf(const Control& c) {
-    for (const Control* p = &c; p; p = p->parent)
-        if (p->hasColour) return p->colour;
-    return c.form.colour;
-}
-
 void FillBackground(HWND window, HDC dc, Colour colour) {
     RECT area;
     GetClientRect(window, &area);
@@ -65,7 +60,7 @@ void FillBackground(HWND window, HDC dc, Colour colour) {
 // Labels, radio buttons and check boxes paint on their parent's colour.
 LRESULT OnControlColour(HDC dc, HWND child, const Form& form) {
     const Control* c = ControlOf(child);
-    const Colour colour = c ? BackgroundOf(*c) : form.colour;
+    const Colour colour = c ? c->Background() : form.colour;
     SetBkColor(dc, colour);
     return reinterpret_cast<LRESULT>(BrushFor(colour));
 }

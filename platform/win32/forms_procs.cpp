@@ -1,7 +1,7 @@
 // The window procedures of the form and of its panels: the clicks and the
 // dialog keys' commands, the colours, the focus kept across deactivation,
 // the position as the user leaves it, the close from the system menu.
-#include <windowsx.h>
+#include <deque>
 
 #include "platform/win32/forms_win32.h"
 
@@ -17,24 +17,18 @@ ATOM formClass = 0;
 
 Form* FormOf(HWND window) { return reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
 
-Control* RoleButton(Form& form, bool isDefault) {
-    for (Control* c : form.controls)
-        if (c->kind == ControlKind::Button && (isDefault ? c->isDefault : c->isCancel)) return c;
-    return nullptr;
-}
-
 // BN_CLICKED of a control, and IDOK / IDCANCEL from the dialog keys.
 void OnCommand(Form& form, WPARAM wp, LPARAM lp) {
     const int id = LOWORD(wp);
     if (HIWORD(wp) != BN_CLICKED) return;
     if (id == IDOK || id == IDCANCEL) {
-        Press(RoleButton(form, id == IDOK));
+        if (Control* button = id == IDOK ? form.DefaultButton() : form.CancelButton()) button->Click();
         return;
     }
     Control* c = ControlOf(reinterpret_cast<HWND>(lp));
     if (!c) return;
     if (c->kind == ControlKind::RadioButton) c->SetChecked(true);
-    Press(c);
+    c->Click();
 }
 
 HWND FirstTabStop(HWND form) { return GetNextDlgTabItem(form, nullptr, FALSE); }
@@ -58,12 +52,13 @@ LRESULT OnActivate(HWND window, WPARAM wp) {
     return 0;
 }
 
-// Where the user leaves the window; a minimised window keeps the position
-// it had.
-void OnMove(HWND window, Form& form, LPARAM lp) {
-    if (IsIconic(window)) return;
-    form.left = GET_X_LPARAM(lp);
-    form.top = GET_Y_LPARAM(lp);
+// Where the user leaves the window's frame; a minimised window keeps the
+// position it had.
+void OnMove(HWND window, Form& form) {
+    RECT frame;
+    if (IsIconic(window) || !GetWindowRect(window, &frame)) return;
+    form.left = frame.left;
+    form.top = frame.top;
 }
 
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
@@ -79,10 +74,10 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLORBTN: return OnControlColour(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp), *form);
     case WM_ERASEBKGND: FillBackground(window, reinterpret_cast<HDC>(wp), form->colour); return 1;
     case WM_CLOSE: form->Close(); return 0;
-    case WM_MOVE: OnMove(window, *form, lp); return 0;
+    case WM_MOVE: OnMove(window, *form); return 0;
     case WM_ACTIVATE: return OnActivate(window, wp);
     case WM_SETFOCUS: RestoreFocus(window); return 0;
-    case DM_GETDEFID: return RoleButton(*form, true) ? MAKELRESULT(IDOK, DC_HASDEFID) : 0;
+    case DM_GETDEFID: return form->DefaultButton() ? MAKELRESULT(IDOK, DC_HASDEFID) : 0;
     default: return DefWindowProcW(window, message, wp, lp);
     }
 }
@@ -99,7 +94,7 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         return OnControlColour(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp), panel->form);
-    case WM_ERASEBKGND: FillBackground(window, reinterpret_cast<HDC>(wp), BackgroundOf(*panel)); return 1;
+    case WM_ERASEBKGND: FillBackground(window, reinterpret_cast<HDC>(wp), panel->Background()); return 1;
     default: return DefWindowProcW(window, message, wp, lp);
     }
 }
@@ -107,6 +102,21 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 bool IsFormWindow(HWND window) { return window && GetClassLongW(window, GCW_ATOM) == formClass; }
+
+const wchar_t* OwnShapeClass(const wchar_t* systemClass) {
+    static std::deque<std::wstring> registered;  // a deque keeps the names where they are
+    const std::wstring name = std::wstring(L"Varulo") + systemClass;
+    for (const std::wstring& n : registered)
+        if (n == name) return n.c_str();
+    WNDCLASSEXW copy{};
+    copy.cbSize = sizeof copy;
+    if (!GetClassInfoExW(nullptr, systemClass, &copy)) return systemClass;
+    copy.style &= ~CS_PARENTDC;
+    copy.hInstance = GetModuleHandleW(nullptr);
+    copy.lpszClassName = name.c_str();
+    if (!RegisterClassExW(&copy)) return systemClass;
+    return registered.emplace_back(name).c_str();
+}
 
 bool RegisterClasses() {
     static const bool registered = [] {

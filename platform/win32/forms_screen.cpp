@@ -1,8 +1,9 @@
-// Where the window goes: the stored position of the client area is kept
-// while the window with its frame lies whole on one screen's work area;
-// otherwise (a screen was removed, or the settings file edited) the window
-// is moved the shortest way onto the screen nearest to it, so that it can
-// always be seen and moved by its title bar.
+// Where the window goes: its position is that of its frame (the window
+// rectangle, title bar and borders included), kept while the frame lies
+// whole on one screen's work area; otherwise (a screen was removed, or the
+// settings file edited) the window is moved the shortest way onto the
+// screen nearest to it, so that it can always be seen and moved by its
+// title bar.
 #include <algorithm>
 
 #include "platform/win32/forms_win32.h"
@@ -22,8 +23,9 @@ LONG ShiftInto(LONG low, LONG high, LONG from, LONG to) {
 
 void PlaceOnScreen(Form& form) {
     HWND window = WindowOf(form);
-    RECT frame{form.left, form.top, form.left + form.clientWidth, form.top + form.clientHeight};
-    AdjustWindowRectEx(&frame, FormStyle(), FALSE, FormExStyle());
+    RECT frame;
+    GetWindowRect(window, &frame);
+    OffsetRect(&frame, form.left - frame.left, form.top - frame.top);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     if (GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor)) {

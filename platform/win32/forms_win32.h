@@ -39,6 +39,11 @@ extern const wchar_t kFormClass[];
 extern const wchar_t kPanelClass[];
 bool RegisterClasses();
 bool IsFormWindow(HWND window);
+// A copy of a system control class that paints within its own window's
+// shape: BUTTON and EDIT draw on their parent's DC (CS_PARENTDC), which
+// the shape of a window does not clip (seen under Wine). The system class
+// itself when no copy can be made.
+const wchar_t* OwnShapeClass(const wchar_t* systemClass);
 
 // forms_window.cpp: the native windows of a form.
 bool CreateFormWindow(Form& form);
@@ -49,7 +54,6 @@ DWORD FormExStyle();
 // forms_paint.cpp: colours, and the spaced-out repaint of labels.
 LRESULT OnControlColour(HDC dc, HWND child, const Form& form);
 void FillBackground(HWND window, HDC dc, Colour colour);
-Colour BackgroundOf(const Control& c);
 void MarkLabel(Control& label, bool repaint);
 void FlushLabels();
 void ReleasePaintResources();
@@ -57,10 +61,12 @@ void ReleasePaintResources();
 // forms_keys.cpp: the keys that a dialog handles beyond IsDialogMessageW.
 bool PreTranslateKey(const MSG& msg);
 void TrackDefaultButton(const Form& form);
-// Runs a button's click handler, as a click on it would.
-void Press(Control* button);
 
 // forms_screen.cpp
 void PlaceOnScreen(Form& form);
+
+// forms_ime.cpp: an edit box for a number turns the input method off
+// whenever it gets the focus.
+void StartWithInputMethodOff(HWND edit);
 
 }  // namespace platform::win32

@@ -41,19 +41,6 @@ int IdOf(const Form& form, const Control& c) {
     return kFirstControlId + static_cast<int>(at - form.controls.begin());
 }
 
-// The children of parent in the order the dialog keys walk them: panels
-// and the controls that take the focus by tab order, then the labels.
-std::vector<Control*> ChildrenInTabOrder(const Form& form, const Control* parent) {
-    std::vector<Control*> children;
-    for (Control* c : form.controls)
-        if (c->parent == parent) children.push_back(c);
-    std::stable_sort(children.begin(), children.end(), [](const Control* a, const Control* b) {
-        const bool ta = a->kind != ControlKind::Label, tb = b->kind != ControlKind::Label;
-        return ta != tb ? ta : ta && a->tabOrder < b->tabOrder;
-    });
-    return children;
-}
-
 // A group runs from one WS_GROUP control to the next: the radio buttons
 // with the edit boxes between them are one, so that the arrow keys stay
 // among them; the next check box, button or label starts another.
@@ -71,7 +58,9 @@ HWND CreateControl(Form& form, Control& c, HWND parent, bool group) {
     DWORD style = WS_CHILD | WS_VISIBLE | kind.style;
     if (kind.focusable && c.tabStop) style |= WS_TABSTOP;
     if (group) style |= WS_GROUP;
-    HWND window = CreateWindowExW(kind.exStyle, kind.windowClass, Wide(c.text_), style, c.left, c.top,
+    const bool givesWay = !form.LyingOver(c).empty();
+    const wchar_t* windowClass = givesWay ? OwnShapeClass(kind.windowClass) : kind.windowClass;
+    HWND window = CreateWindowExW(kind.exStyle, windowClass, Wide(c.text_), style, c.left, c.top,
                                   c.width, c.height, parent,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(form, c))),
                                   GetModuleHandleW(nullptr), &c);
@@ -80,27 +69,20 @@ HWND CreateControl(Form& form, Control& c, HWND parent, bool group) {
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(session().font), FALSE);
     if (c.kind == ControlKind::RadioButton || c.kind == ControlKind::CheckBox)
         SendMessageW(window, BM_SETCHECK, c.checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (c.kind == ControlKind::Edit && c.numeric) StartWithInputMethodOff(window);
     // Each new window goes last among its siblings: the order of creation.
     SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     c.native_ = window;
     return window;
 }
 
-bool Overlap(const Control& a, const Control& b) {
-    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
-           b.top < a.top + a.height;
-}
-
-// A control made later lies over the earlier ones it overlaps, as in the
-// form's design (a radio button's blank caption runs under its edit box),
-// while the windows stand in tab order: the earlier one leaves out the
-// later one's place.
+// The windows stand in tab order, which is not the order in which the
+// controls lie over each other: a control leaves out the place of those
+// that lie over it.
 void GiveWayToLaterSiblings(const Form& form, const Control& c) {
     HRGN shape = nullptr;
-    auto at = std::find(form.controls.begin(), form.controls.end(), &c);
-    for (auto later = at + 1; later != form.controls.end(); ++later) {
-        const Control& s = **later;
-        if (s.parent != c.parent || !Overlap(c, s)) continue;
+    for (const Control* later : form.LyingOver(c)) {
+        const Control& s = *later;
         if (!shape) shape = CreateRectRgn(0, 0, c.width, c.height);
         HRGN cut = CreateRectRgn(s.left - c.left, s.top - c.top, s.left - c.left + s.width,
                                  s.top - c.top + s.height);
@@ -113,7 +95,7 @@ void GiveWayToLaterSiblings(const Form& form, const Control& c) {
 bool CreateChildren(Form& form, const Control* parent, HWND parentWindow) {
     const Control* previous = nullptr;
     bool inRadios = false;
-    const std::vector<Control*> children = ChildrenInTabOrder(form, parent);
+    const std::vector<Control*> children = form.ChildrenInTabOrder(parent);
     for (Control* c : children) {
         HWND window = CreateControl(form, *c, parentWindow, StartsGroup(previous, *c, inRadios));
         if (!window) return false;
@@ -147,11 +129,11 @@ DWORD FormExStyle() { return WS_EX_CONTROLPARENT | (session().onTaskBar ? WS_EX_
 
 bool CreateFormWindow(Form& form) {
     if (!RegisterClasses()) return false;
-    // Hidden until shown, at the form's position (it reports where it stands).
-    RECT frame{form.left, form.top, form.left + form.clientWidth, form.top + form.clientHeight};
+    // Hidden until shown (and placed), its client area of the form's size.
+    RECT frame{0, 0, form.clientWidth, form.clientHeight};
     AdjustWindowRectEx(&frame, FormStyle(), FALSE, FormExStyle());
     HWND window = CreateWindowExW(FormExStyle(), kFormClass, Wide(form.caption), FormStyle(),
-                                  frame.left, frame.top, frame.right - frame.left,
+                                  form.left, form.top, frame.right - frame.left,
                                   frame.bottom - frame.top, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), &form);
     if (!window) return false;

@@ -1,24 +1,29 @@
 """The real window on Linux: varulo under a private Xvfb, played by xdotool.
 
 What only a window shows: the keys and buttons that answer the dialog, the
-message box over it, Escape held during a long pass, the client area at its
-stored position, and Japanese drawn with glyphs. Whatever the window writes
-must be what varulo-batch writes for the same choices.
+message box over it, Escape held during a long pass, the window at its
+stored position, Japanese drawn with glyphs, the caption in every name
+property, and what both builds check alike (dialog.SeenOnBothBuilds: whole
+edit boxes, the start of a long value, the last status text painted before
+the write, full-width numbers typed). Whatever the window writes must be
+what varulo-batch writes for the same choices.
 
 Skipped, with the reason, when Xvfb and its tools are missing or when the
 window was not built (no static FLTK, or the Windows build).
 """
 
 import os
+import re
 import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import varulo  # noqa: E402
 import xvfb  # noqa: E402
-from dialog import (CANCEL_BUTTON, CHECKBOX, DIVISIONS, HEIGHT, LABEL3, OK_BUTTON,  # noqa: E402
-                    OVER_BUTTONS, OVER_DISTANCES, STORED, WIDTH, CommandWindow, batch, edit,
-                    options_clicks, radio, sample, unless_flat)
+from dialog import (CANCEL_BUTTON, CHECKBOX, DIVISIONS, FULL_WIDTH_DISTANCE,  # noqa: E402
+                    FULL_WIDTH_DIVISIONS, HEIGHT, LABEL3, OK_BUTTON, OVER_BUTTONS, OVER_DISTANCES,
+                    STORED, WIDTH, CommandWindow, SeenOnBothBuilds, batch, edit, options_clicks,
+                    radio, sample, unless_flat)
 
 NAME = "^Varulo - "  # the caption; xdotool matches names as regular expressions
 
@@ -35,6 +40,7 @@ def setUpModule():
         raise unittest.SkipTest("no FLTK window in this build: " + varulo.executable("varulo") +
                                 " is missing (Windows build, or libfltk.a not found)")
     X = xvfb.Display()
+    X.bind_characters(FULL_WIDTH_DISTANCE + FULL_WIDTH_DIVISIONS)
 
 
 def tearDownModule():
@@ -45,29 +51,41 @@ def tearDownModule():
 class Window(CommandWindow):
     """One run of varulo, its window found."""
 
-    def __init__(self, exchange, settings):
-        super().__init__("varulo", exchange, settings, X.env())
+    def __init__(self, exchange, settings, display=None):
+        self.display = display or X
+        super().__init__("varulo", exchange, settings, self.display.env())
 
     def find(self):
-        self.id = X.wait_for_windows(NAME, alive=self.proc)[0]
+        self.id = self.display.wait_for_windows(NAME, alive=self.proc)[0]
 
     # The user's moves, in client-area points.
     def click(self, point):
-        X.click(self.id, *point)
+        self.display.click(self.id, *point)
 
     def point(self, point):
-        X.point(self.id, *point)
+        self.display.point(self.id, *point)
+
+    def key(self, *keys):
+        self.display.key(*keys)
+
+    def hold(self, key):
+        self.display.xdotool("keydown", key)
+
+    def release(self, key):
+        self.display.xdotool("keyup", key)
 
     def retype(self, point, text):
         self.click(point)
-        X.key("ctrl+a")
-        X.type(text)
+        self.display.key("ctrl+a")
+        self.display.type(text)
+
+    def grab(self, area):
+        """The pixels of an area of the client area, now."""
+        return self.display.pixels(self.id, *area)
 
     def drawn(self, area):
         """The pixels of an area once something has been drawn there."""
-        x, y, w, h = area
-        return xvfb.wait_until(lambda: unless_flat(X.pixels(self.id, x, y, w, h)), 30,
-                               f"something drawn at {area}")
+        return xvfb.wait_until(lambda: unless_flat(self.grab(area)), 30, f"something drawn at {area}")
 
 
 class Answers(unittest.TestCase):
@@ -153,6 +171,10 @@ class Choices(unittest.TestCase):
                     self.assertEqual(w.settings(), saved)
 
 
+class Seen(SeenOnBothBuilds, unittest.TestCase):
+    Window = Window
+
+
 class ZeroDistance(unittest.TestCase):
     def test_message_box_over_the_open_window(self):
         drawing = sample("demo-utf8.txt")
@@ -227,20 +249,20 @@ class EscapeDuringPass(unittest.TestCase):
 
 
 class Placement(unittest.TestCase):
-    """The client area is 306 x 392 at the stored position; a position where
-    the window and its frame (a title bar of 20 pixels, borders of 1) do not
-    fit on the screen (1024 x 768) is moved the shortest way onto it, and
-    the position where the window stood is saved."""
+    """The stored position is the frame's, the window's left and top edge.
+    Without a window manager nothing decorates a window: the frame is the
+    client area itself, 306 x 392 at the stored position while it fits on
+    the screen (1024 x 768), else moved the shortest way onto it; the
+    position where the window stood is saved."""
 
     # stored (left, top), where the client area stands
     CASES = [
         ((80, 60), (80, 60)),
-        ((1, 20), (1, 20)),
-        ((1024 - WIDTH - 1, 768 - HEIGHT - 1), (1024 - WIDTH - 1, 768 - HEIGHT - 1)),
-        ((0, 0), (1, 20)),
-        ((5000, 4000), (1024 - WIDTH - 1, 768 - HEIGHT - 1)),
-        ((-400, 300), (1, 300)),
-        ((300, -50), (300, 20)),
+        ((0, 0), (0, 0)),
+        ((1024 - WIDTH, 768 - HEIGHT), (1024 - WIDTH, 768 - HEIGHT)),
+        ((5000, 4000), (1024 - WIDTH, 768 - HEIGHT)),
+        ((-400, 300), (0, 300)),
+        ((300, -50), (300, 0)),
     ]
 
     def test_client_area(self):
@@ -249,8 +271,8 @@ class Placement(unittest.TestCase):
             with self.subTest(stored=(left, top)):
                 stored = dict(STORED, left=left, top=top)
                 with Window(drawing, varulo.settings_bytes(varulo.default_settings(**stored))) as w:
-                    g = X.geometry(w.id)
-                    self.assertEqual((g.x, g.y, g.width, g.height), (x, y, WIDTH, HEIGHT))
+                    at = wait_for_client_area(X, w.id, x, y)
+                    self.assertEqual((at.width, at.height), (WIDTH, HEIGHT))
                     hints = X.properties(w.id)
                     for size in ("minimum", "maximum"):  # fixed size
                         self.assertIn(f"program specified {size} size: {WIDTH} by {HEIGHT}", hints)
@@ -259,6 +281,39 @@ class Placement(unittest.TestCase):
                     self.assertEqual(w.end(), 1)
                     saved = dict(STORED, left=x, top=y)
                     self.assertEqual(w.settings(), varulo.settings_bytes(varulo.default_settings(**saved)))
+
+    def test_frame_reported_by_a_window_manager(self):
+        """Under a window manager the frame is what it reports on the window
+        (_NET_FRAME_EXTENTS): left 4, right 4, top 24, bottom 4 here, played
+        by the test on a display of its own. Until the report the window is
+        placed in the frame that FLTK assumes (left 1, top 20), then moved
+        by the difference; the frame's position is saved."""
+        drawing = sample("demo-utf8.txt")
+        with xvfb.Display() as wm:
+            root = wm.run("xwininfo", "-root").decode()
+            root_id = re.search(r"Window id: (0x[0-9a-f]+)", root).group(1)
+            wm.run("xprop", "-root", "-f", "_NET_SUPPORTING_WM_CHECK", "32x", "-set",
+                   "_NET_SUPPORTING_WM_CHECK", root_id)
+            for (left, top), guessed, framed in (((80, 60), (81, 80), (84, 84)), ((0, 0), (1, 20), (4, 24))):
+                with self.subTest(stored=(left, top)):
+                    stored = dict(STORED, left=left, top=top)
+                    with Window(drawing, varulo.settings_bytes(varulo.default_settings(**stored)),
+                                display=wm) as w:
+                        wait_for_client_area(wm, w.id, *guessed)
+                        wm.run("xprop", "-id", str(w.id), "-f", "_NET_FRAME_EXTENTS", "32c", "-set",
+                               "_NET_FRAME_EXTENTS", "4, 4, 24, 4")
+                        wait_for_client_area(wm, w.id, *framed)
+                        w.click(CANCEL_BUTTON)
+                        self.assertEqual(w.end(), 1)
+                        self.assertEqual(w.settings(), varulo.settings_bytes(varulo.default_settings(**stored)))
+
+
+def wait_for_client_area(display, window, x, y):
+    """The client area's geometry once it stands at (x, y)."""
+    def there():
+        g = display.geometry(window)
+        return g if (g.x, g.y) == (x, y) else None
+    return xvfb.wait_until(there, 30, f"the client area at ({x}, {y})")
 
 
 class Glyphs(unittest.TestCase):
@@ -280,6 +335,29 @@ class Glyphs(unittest.TestCase):
                 X.key("Escape")
                 self.assertEqual(w.end(), 1)
         self.assertNotEqual(hints[0], hints[1])
+
+
+class Caption(unittest.TestCase):
+    def test_every_name_property_holds_the_caption(self):
+        """_NET_WM_NAME holds the caption in UTF-8; the older WM_NAME and
+        WM_ICON_NAME hold it as compound text (or, where it cannot be
+        converted, plain ASCII), never UTF-8 bytes typed as Latin-1."""
+        caption = "Varulo - 円楕円の複線を作図"
+
+        def readable(name):
+            # The window is found once mapped; its names may follow a moment later.
+            kind, text = X.text_property(w.id, name)
+            if kind == "STRING":
+                return text.isascii() and caption.startswith(text) and text
+            return kind == "COMPOUND_TEXT" and text == caption and text
+
+        with Window(sample("demo-utf8.txt"), None) as w:
+            self.assertEqual(X.text_property(w.id, "_NET_WM_NAME"), ("UTF8_STRING", caption))
+            for name in ("WM_NAME", "WM_ICON_NAME"):
+                xvfb.wait_until(lambda: readable(name), 30, f"{name} in compound text or ASCII")
+            w.point(OVER_DISTANCES)
+            X.key("Escape")
+            self.assertEqual(w.end(), 1)
 
 
 class NoDisplay(unittest.TestCase):

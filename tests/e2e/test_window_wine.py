@@ -3,9 +3,10 @@ Xvfb, played by xdotool.
 
 The same checks as the Linux window's: every way to answer the dialog, the
 choices typed and clicked, the message box over the window, Escape held
-during a long pass, the client area at its stored position, Japanese drawn
-with glyphs. Whatever the window writes must be what varulo-batch.exe
-writes for the same choices.
+during a long pass, the window's frame at its stored position, Japanese
+drawn with glyphs, and what both builds check alike
+(dialog.SeenOnBothBuilds). Whatever the window writes must be what
+varulo-batch.exe writes for the same choices.
 
 Skipped, with the reason, outside the Windows build and when Xvfb and its
 tools are missing.
@@ -19,9 +20,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "sup
 import varulo  # noqa: E402
 import wine  # noqa: E402
 import xvfb  # noqa: E402
-from dialog import (CANCEL_BUTTON, CHECKBOX, DIVISIONS, HEIGHT, LABEL3, OK_BUTTON,  # noqa: E402
-                    OVER_BUTTONS, OVER_DISTANCES, STORED, WIDTH, CommandWindow, batch, edit,
-                    options_clicks, radio, sample, unless_flat)
+from dialog import (CANCEL_BUTTON, CHECKBOX, DIVISIONS, FULL_WIDTH_DISTANCE,  # noqa: E402
+                    FULL_WIDTH_DIVISIONS, HEIGHT, LABEL3, OK_BUTTON, OVER_BUTTONS, OVER_DISTANCES,
+                    STORED, WIDTH, CommandWindow, SeenOnBothBuilds, batch, edit, options_clicks,
+                    radio, sample, unless_flat)
 
 SCREEN = (1024, 768)
 
@@ -38,6 +40,7 @@ def setUpModule():
         raise unittest.SkipTest("the window tests need " + ", ".join(missing) +
                                 " (scripts/install-deps.sh installs them)")
     X = xvfb.Display(*SCREEN)
+    X.bind_characters(FULL_WIDTH_DISTANCE + FULL_WIDTH_DIVISIONS)
 
 
 def tearDownModule():
@@ -67,16 +70,26 @@ class Window(CommandWindow):
     def key(self, *keys):
         wine.key(X, self.id, *keys)
 
+    def hold(self, key):
+        wine.focus(X, self.id)
+        X.xdotool("keydown", key)
+
+    def release(self, key):
+        X.xdotool("keyup", key)
+
     def retype(self, point, text):
         wine.retype(X, self.id, self.area, *point, text)
+
+    def grab(self, area):
+        """The pixels of an area of the client area, now."""
+        x, y, w, h = area
+        g = X.geometry(self.id)
+        return X.pixels(self.id, self.area.x - g.x + x, self.area.y - g.y + y, w, h)
 
     def drawn(self, area):
         """The pixels of an area of the client area once something has been
         drawn there."""
-        x, y, w, h = area
-        ox, oy = self.area.x - X.geometry(self.id).x, self.area.y - X.geometry(self.id).y
-        return xvfb.wait_until(lambda: unless_flat(X.pixels(self.id, ox + x, oy + y, w, h)), 30,
-                               f"something drawn at {area}")
+        return xvfb.wait_until(lambda: unless_flat(self.grab(area)), 30, f"something drawn at {area}")
 
 
 class Answers(unittest.TestCase):
@@ -172,6 +185,10 @@ class Choices(unittest.TestCase):
                     self.assertEqual(w.settings(), saved)
 
 
+class Seen(SeenOnBothBuilds, unittest.TestCase):
+    Window = Window
+
+
 class ZeroDistance(unittest.TestCase):
     def test_message_box_over_the_open_window(self):
         drawing = sample("demo-utf8.txt")
@@ -259,38 +276,34 @@ class Passes(unittest.TestCase):
 
 
 class Placement(unittest.TestCase):
-    """The client area is 306 x 392 at the stored position; a position where
-    the window with its frame does not lie whole on the screen (1024 x 768)
-    is moved the shortest way onto it, and the position where the window
-    stood is saved."""
+    """The stored position is the frame's, the window's left and top edge
+    (Wine draws the frame itself: the X window is the whole window). It is
+    kept while the frame lies whole on the screen (1024 x 768), else moved
+    the shortest way onto it; the client area of 306 x 392 stands inside the
+    frame, and the position where the frame stood is saved."""
 
     STORED = [(80, 60), (0, 0), (5000, 4000), (-400, 300), (300, -50), (700, 500)]
 
-    def expected(self, left, top, frame):
-        """Where the client area stands, given the frame's widths (left, top,
-        right, bottom) around it."""
-        fl, ft, fr, fb = frame
-        x0, y0 = left - fl, top - ft
-        x1, y1 = x0 + fl + WIDTH + fr, y0 + ft + HEIGHT + fb
-        dx = -x0 if x0 < 0 else min(0, SCREEN[0] - x1)
-        dy = -y0 if y0 < 0 else min(0, SCREEN[1] - y1)
+    @staticmethod
+    def expected(left, top, width, height):
+        """Where a frame of that size stands."""
+        dx = -left if left < 0 else min(0, SCREEN[0] - left - width)
+        dy = -top if top < 0 else min(0, SCREEN[1] - top - height)
         return left + dx, top + dy
 
-    def test_client_area(self):
+    def test_frame(self):
         drawing = sample("demo-utf8.txt")
-        frame = None
         for left, top in self.STORED:
             with self.subTest(stored=(left, top)):
                 stored = dict(STORED, left=left, top=top)
                 with Window(drawing, varulo.settings_bytes(varulo.default_settings(**stored))) as w:
                     a, g = w.area, X.geometry(w.id)
                     self.assertEqual((a.width, a.height), (WIDTH, HEIGHT))
-                    if frame is None:
-                        frame = (a.x - g.x, a.y - g.y, g.x + g.width - a.x - a.width,
-                                 g.y + g.height - a.y - a.height)
-                        self.assertTrue(all(0 < f < 40 for f in frame), f"frame {frame}")
-                    x, y = self.expected(left, top, frame)
-                    self.assertEqual((a.x, a.y), (x, y))
+                    frame = (a.x - g.x, a.y - g.y, g.x + g.width - a.x - a.width,
+                             g.y + g.height - a.y - a.height)
+                    self.assertTrue(all(0 < f < 40 for f in frame), f"frame {frame}")
+                    x, y = self.expected(left, top, g.width, g.height)
+                    self.assertEqual((g.x, g.y), (x, y))
                     w.point(OVER_DISTANCES)
                     w.key("Escape")
                     self.assertEqual(w.end(), 1)

@@ -1,14 +1,20 @@
 """What the window tests of both builds share: the dialog's fixed layout,
 the stored choices they start from, one run of a window command with its
-standard error collected line by line, and what varulo-batch writes for
-the same drawing and choices."""
+standard error collected line by line, the command held at the start of its
+write, and what varulo-batch writes for the same drawing and choices."""
 
+import ctypes
+import ctypes.util
 import os
 import re
+import select
+import signal
+import struct
 import threading
 import time
 
 import varulo
+import xvfb
 
 WIDTH, HEIGHT = 306, 392
 
@@ -20,6 +26,14 @@ OVER_BUTTONS = (270, 372)   # inside Panel2, beside the buttons
 CHECKBOX = {1: (16, 296), 2: (176, 296), 3: (16, 320)}
 DIVISIONS = (248, 319)
 LABEL3 = (0, 20, 306, 16)
+LABELM = (0, 335, 306, 16)
+MONEY_GREEN = bytes((192, 220, 192))
+
+# Numbers as typed with a Japanese input method on: a distance (-1.25)
+# and a division count (12). The window tests' display has keys for their
+# characters (xvfb.Display.bind_characters).
+FULL_WIDTH_DISTANCE = "－１．２５"
+FULL_WIDTH_DIVISIONS = "１２"
 
 # The settings the tests start from.
 STORED = dict(left=80, top=60, rm=2, r2=1.5, r7=9, r14=3, cb2=1)
@@ -40,6 +54,55 @@ def edit(k):
     return x + 80, y + 10
 
 
+def radio_mark(k):
+    """Inside the circle of slot k's radio button: its dot, or none."""
+    x, y = slot(k)
+    return x + 3, y + 4, 9, 9
+
+
+def first_character(k):
+    """Where the first character of slot k's edit box stands: inside the
+    box (x 40 of the column), under the right end of the radio button's
+    rectangle (41 wide from x 8), before the second character."""
+    x, y = slot(k)
+    return x + 34, y + 4, 8, 14
+
+
+# Slots 1 and 3 hold the same first character, slot 2 another.
+FIRST_CHARACTERS = dict(rm=1, r1=1.5, r2=2.5, r3=1.5)
+
+
+def show_whole_boxes(w, timeout=30):
+    """Clicks slot 2's radio button, then slot 1's, each waited for in the
+    pictures, so that both are repainted over their edit boxes; then waits
+    until the boxes of slots 1 and 3 ("1.5") show one first character and
+    slot 2's ("2.5") another. w clicks, points and grabs pixels of the
+    client area. An edit box that its radio button paints over shows no
+    first character: both would be blank alike."""
+    w.point(OVER_BUTTONS)
+    marks = lambda: (w.grab(radio_mark(1)), w.grab(radio_mark(2)))
+    last = [None]
+
+    def settled():
+        now = marks()
+        agreed = now == last[0] and unless_flat(now[0]) and now[0] != now[1]
+        last[0] = now
+        return now if agreed else None
+
+    checked, unchecked = xvfb.wait_until(settled, timeout, "the radio buttons painted")
+    w.click(radio(2))
+    xvfb.wait_until(lambda: w.grab(radio_mark(1)) == unchecked, timeout, "slot 1 unchecked")
+    w.click(radio(1))
+    xvfb.wait_until(lambda: w.grab(radio_mark(2)) == unchecked, timeout, "slot 2 unchecked")
+    w.point(OVER_BUTTONS)
+
+    def whole():
+        one, two, three = (w.grab(first_character(k)) for k in (1, 2, 3))
+        return unless_flat(one) and unless_flat(two) and one == three and one != two
+
+    xvfb.wait_until(whole, timeout, "the first characters 1, 2, 1 in slots 1 to 3")
+
+
 def options_clicks(stored, wanted):
     """The check boxes to click to go from the stored options to those wanted."""
     return [CHECKBOX[i] for i in (1, 2, 3) if stored[i - 1] != (i in wanted)]
@@ -53,6 +116,97 @@ def sample(name):
 def unless_flat(pixels):
     """The pixels, or None while they are all of one colour."""
     return pixels if len(set(pixels[i:i + 3] for i in range(0, len(pixels), 3))) > 1 else None
+
+
+def ink_span(pixels, width):
+    """How many columns a text takes in a picture of a label on money green:
+    from the first column that holds anything else to the last (0 for
+    none)."""
+    rows = len(pixels) // (3 * width)
+    inked = [x for x in range(width)
+             if any(pixels[3 * (y * width + x):3 * (y * width + x) + 3] != MONEY_GREEN for y in range(rows))]
+    return inked[-1] - inked[0] + 1 if inked else 0
+
+
+def arcs_drawing(arcs):
+    """A drawing of elliptic arcs, each divided into as many lines as the
+    stored division count asks."""
+    lines = ["lg0", "ly0", "lc2", "lt1"] + [f"ci {3 * i} {2 * i} 100 0 90 0.5 {i}" for i in range(arcs)]
+    return "".join(line + "\r\n" for line in lines).encode()
+
+
+class HeldAtWrite:
+    """Stops a command (SIGSTOP) the moment its exchange file's new copy
+    appears in its folder (inotify), that is while the exchange file is
+    being written, and lets it go on (SIGCONT) when closed."""
+
+    NAME = varulo.EXCHANGE + ".new"
+    IN_CREATE, IN_CLOEXEC = 0x100, 0o2000000
+
+    def __init__(self, window):
+        self.window = window
+        self.held = threading.Event()
+        self.done = False
+        libc = ctypes.CDLL(ctypes.util.find_library("c"), use_errno=True)
+        self.fd = libc.inotify_init1(self.IN_CLOEXEC)
+        if self.fd < 0 or libc.inotify_add_watch(self.fd, window.folder.path.encode(), self.IN_CREATE) < 0:
+            raise OSError(ctypes.get_errno(), "inotify")
+        self.watcher = threading.Thread(target=self._watch, daemon=True)
+        self.watcher.start()
+
+    def _watch(self):
+        while not self.done:
+            if not select.select([self.fd], [], [], 0.2)[0]:
+                continue
+            data = os.read(self.fd, 65536)
+            while data:
+                length = struct.unpack_from("iIII", data)[3]
+                name = data[16:16 + length].rstrip(b"\0").decode()
+                data = data[16 + length:]
+                if name == self.NAME:
+                    os.kill(self.window.proc.pid, signal.SIGSTOP)
+                    self.held.set()
+                    return
+
+    def wait(self, timeout):
+        if not self.held.wait(timeout):
+            raise AssertionError(f"{self.NAME} did not appear within {timeout}s")
+
+    def writing(self):
+        """Whether the command is still in its write: the new copy is there."""
+        return os.path.exists(os.path.join(self.window.folder.path, self.NAME))
+
+    def close(self):
+        self.done = True
+        self.watcher.join(timeout=10)
+        os.close(self.fd)
+        if self.held.is_set():
+            os.kill(self.window.proc.pid, signal.SIGCONT)
+
+
+def label_while_writing(w, answer, timeout=120):
+    """Answers the dialog (answer(w)), holds the command at the start of
+    its write and returns the status label's pixels then, once two pictures
+    in a row agree (the X server may still be drawing what the command sent
+    before it stopped). None when the command was held too late, its write
+    already done."""
+    held = HeldAtWrite(w)
+    try:
+        answer(w)
+        held.wait(timeout)
+        if not held.writing():
+            return None
+        last = [None]
+
+        def settled():
+            now = w.grab(LABELM)
+            agreed = now == last[0]
+            last[0] = now
+            return now if agreed else None
+
+        return xvfb.wait_until(settled, 30, "the status label to settle")
+    finally:
+        held.close()
 
 
 def batch(exchange, settings):
@@ -136,3 +290,94 @@ class CommandWindow:
 
     def settings(self):
         return self.file(varulo.settings_name(self.program))
+
+
+class SeenOnBothBuilds:
+    """The window as its user sees it, checked alike on both builds: a
+    unittest.TestCase mixin. Window runs the command with its window found;
+    the runs point, click, retype, grab pixels and press keys (key, hold,
+    release) in the client area."""
+
+    Window = None
+
+    def test_edit_boxes_lie_over_their_radio_buttons(self):
+        """Each radio button's blank caption runs under its edit box: the
+        box shows its first character however often the radio button is
+        repainted."""
+        stored = varulo.settings_bytes(varulo.default_settings(**FIRST_CHARACTERS))
+        with self.Window(sample("demo-utf8.txt"), stored) as w:
+            show_whole_boxes(w)
+            w.point(OVER_DISTANCES)
+            w.key("Escape")
+            self.assertEqual(w.end(), 1)
+
+    def test_a_long_value_shows_its_start(self):
+        """A value longer than its box shows from its first character on:
+        1.23456789012346E17 begins like 1.5, not with the 6 of its end."""
+        stored = varulo.settings_bytes(varulo.default_settings(r1=1.5, r4="1.23456789012346E17"))
+        with self.Window(sample("demo-utf8.txt"), stored) as w:
+            def alike():
+                one, four = w.grab(first_character(1)), w.grab(first_character(4))
+                return unless_flat(one) and one == four
+            xvfb.wait_until(alike, 30, "slot 4 to show the first character of slot 1")
+            w.point(OVER_DISTANCES)
+            w.key("Escape")
+            self.assertEqual(w.end(), 1)
+
+    def test_done_and_aborted_are_shown_while_writing(self):
+        """The last status text, "完了" or "中断", is painted before the
+        exchange file is written: held at the start of a large write, the
+        window shows two characters in the status label, not the last
+        count."""
+        def ok(w):
+            w.point(OVER_DISTANCES)
+            w.key("Return")
+
+        def escape(w):
+            ok(w)
+            w.wait_line(r"円弧楕円データ処理中です\((\d{3}|[3-9]\d)/300\)")
+            w.hold("Escape")
+
+        done = self._label_while_writing(60, ok, "完了")
+        aborted = self._label_while_writing(300, escape, "中断")
+        for pixels in (done, aborted):
+            self.assertTrue(0 < ink_span(pixels, LABELM[2]) <= 40,
+                            f"the label holds {ink_span(pixels, LABELM[2])} columns of text, not two characters")
+        self.assertNotEqual(done, aborted)
+
+    def _label_while_writing(self, arcs, answer, last):
+        stored = varulo.settings_bytes(varulo.default_settings(r1=5, cb3=1, sep=10000))
+        # Held too late, its write already done, a run tells nothing: once
+        # in a great while under load, so a few runs are allowed.
+        for attempt in range(3):
+            with self.Window(arcs_drawing(arcs), stored) as w:
+                try:
+                    pixels = label_while_writing(w, answer)
+                    status = w.end(timeout=120)
+                finally:
+                    w.release("Escape")
+                self.assertEqual(status, 0)
+                self.assertEqual(w.lines[-1], last)
+            if pixels is not None:
+                return pixels
+        self.fail("the command was held only after its write, three times")
+
+    def test_full_width_numbers_are_read_as_meant(self):
+        """A distance and a division count typed in full width, as with a
+        Japanese input method on: the window draws what the batch command
+        draws with the same numbers in ASCII, and keeps the value."""
+        stored = varulo.settings_bytes(varulo.default_settings(**STORED))
+        drawing = sample("demo-utf8.txt")
+        chosen = dict(STORED, rm=9, r9=-1.25, cb3=1, sep=12)
+        status, written, saved = batch(drawing, varulo.settings_bytes(varulo.default_settings(**chosen)))
+        self.assertEqual(status, 0)
+        with self.Window(drawing, stored) as w:
+            w.retype(edit(9), FULL_WIDTH_DISTANCE)
+            w.click(radio(9))
+            w.click(CHECKBOX[3])
+            w.retype(DIVISIONS, FULL_WIDTH_DIVISIONS)
+            w.point(OVER_DISTANCES)
+            w.key("Return")
+            self.assertEqual(w.end(), 0)
+            self.assertEqual(w.exchange(), written)
+            self.assertEqual(w.settings(), saved)

@@ -139,6 +139,19 @@ class Display:
         """The window's properties as xprop prints them."""
         return self.run("xprop", "-id", str(window)).decode(errors="replace")
 
+    def text_property(self, window, name):
+        """A text property of the window: its type and its text, decoded
+        from its bytes (STRING as Latin-1, UTF8_STRING, COMPOUND_TEXT)."""
+        out = self.run("xprop", "-id", str(window), "-f", name, "8x", name).decode()
+        m = re.match(r"\S+\((\w+)\) = (.*)", out.strip())
+        if not m:
+            raise AssertionError(f"no {name} on window {window}: {out!r}")
+        data = bytes(int(b, 16) for b in m.group(2).split(", "))
+        kind = m.group(1)
+        if kind == "COMPOUND_TEXT":
+            return kind, compound_text(data)
+        return kind, data.decode("utf-8" if kind == "UTF8_STRING" else "latin-1")
+
     def picture(self, window, path):
         """A PNG of the window (-silent: import rings the bell otherwise)."""
         self.run("import", "-silent", "-window", str(window), path)
@@ -165,6 +178,36 @@ class Display:
     def type(self, text):
         self.xdotool("type", "--delay", "5", "--", text)
 
+    def bind_characters(self, text):
+        """Gives every character of text that no key types yet a key of its
+        own (a keycode that has no keysym). xdotool types any character by
+        binding it to a spare key for the moment, which a program that
+        reads the keyboard's mapping once, at its start, does not see
+        (Wine): bound before such a program starts, the characters type."""
+        x11 = _xlib()
+        dpy = x11.XOpenDisplay(self.name.encode())
+        if not dpy:
+            raise RuntimeError("cannot open " + self.name)
+        try:
+            low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+            x11.XDisplayKeycodes(dpy, ctypes.byref(low), ctypes.byref(high))
+            count = high.value - low.value + 1
+            syms = x11.XGetKeyboardMapping(dpy, low.value, count, ctypes.byref(per))
+            table = [[syms[k * per.value + i] for i in range(per.value)] for k in range(count)]
+            x11.XFree(syms)
+            present = {s for row in table for s in row}
+            spare = [low.value + k for k, row in enumerate(table) if not any(row)]
+            for c in dict.fromkeys(text):
+                keysym = ord(c) if ord(c) < 0x100 else 0x1000000 + ord(c)
+                if keysym in present:
+                    continue
+                one = (ctypes.c_ulong * 1)(keysym)
+                x11.XChangeKeyboardMapping(dpy, spare.pop(0), 1, one, 1)
+                present.add(keysym)
+            x11.XSync(dpy, False)
+        finally:
+            x11.XCloseDisplay(dpy)
+
     def close_request(self, window):
         """What a window manager sends when the user closes the window:
         WM_PROTOCOLS with WM_DELETE_WINDOW."""
@@ -184,6 +227,29 @@ class Display:
             x11.XFlush(dpy)
         finally:
             x11.XCloseDisplay(dpy)
+
+
+# The character sets that Xlib designates in compound text for Japanese,
+# by their escape sequence, and how the bytes that follow decode.
+_COMPOUND_SETS = {
+    b"\x1b(B": lambda b: b.decode("ascii"),
+    b"\x1b-A": lambda b: b.decode("latin-1"),
+    b"\x1b$(B": lambda b: bytes(c | 0x80 for c in b).decode("euc_jp"),   # JIS X 0208
+    b"\x1b$)B": lambda b: b.decode("euc_jp"),
+    b"\x1b$(A": lambda b: bytes(c | 0x80 for c in b).decode("gb2312"),   # GB 2312
+    b"\x1b$)A": lambda b: b.decode("gb2312"),
+}
+
+
+def compound_text(data):
+    """Decodes compound text (ISO 2022: ASCII, then sets designated by
+    escape sequences); fails on a set it does not know."""
+    parts = re.split(rb"(\x1b[$]?[()\-][A-Z])", data)
+    text, decode = parts[0].decode("ascii"), None
+    for escape, run in zip(parts[1::2], parts[2::2]):
+        decode = _COMPOUND_SETS[escape]
+        text += decode(run)
+    return text
 
 
 def _end_with_parent():
@@ -234,6 +300,15 @@ def _xlib():
         x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                    ctypes.c_void_p]
         x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                         ctypes.POINTER(ctypes.c_int)]
+        x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+        x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                            ctypes.POINTER(ctypes.c_int)]
+        x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                               ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
         _x11 = x11
     return _x11
