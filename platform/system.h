@@ -1,7 +1,8 @@
 // The OS half of the platform layer: what the program asks of the operating
 // system. One backend per platform (platform/posix/, platform/win32/), chosen
-// by the build; the Escape key's state comes from the window backend that the
-// executable links (platform/headless/, platform/fltk/, platform/win32/).
+// by the build. It is the part of the platform layer that the exchange
+// layer's package carries: a command built on it has files, encodings and
+// the Escape key without any window backend.
 #pragma once
 
 #include <cstdint>
@@ -148,8 +149,16 @@ std::u16string Utf8ToUtf16(std::string_view bytes);
 // otherwise write CR LF for each LF).
 void UseBinaryStandardOutput();
 
-// True while the Escape key is held down (asynchronous key state). Defined by
-// the window backend of the executable.
+// True while the Escape key is held down: the asynchronous key state, read
+// however a window of the program, or none, is open. On Windows it is the
+// system's own; on Linux the X display's, once a window backend that has
+// one answers for it (until then, and without a display, false).
 bool EscapeKeyDown();
+
+// Where a window backend that knows the key state better answers for it:
+// the Linux window (its X display), the headless backend (the test's
+// script). The last one set answers; nullptr gives the system's back.
+using KeyStateFn = bool (*)();
+void SetEscapeKeyState(KeyStateFn state);
 
 }  // namespace platform

@@ -64,12 +64,14 @@ void RouteWindowCallback(Fl_Window& window, Form& form) { window.callback(OnWind
 
 }  // namespace fltk
 
-// XQueryKeymap is a round trip to the server (tens of microseconds), and a
-// generation pass polls once per step: asking every few milliseconds still
-// catches any human key press.
-// The clock itself is read only every eighth poll once the server has been
-// asked: a pass polls once per step, microseconds apart.
-bool EscapeKeyDown() {
+namespace {
+
+// The X display's key state answers for Escape. XQueryKeymap is a round
+// trip to the server (tens of microseconds), and a generation pass polls
+// once per step: asking every few milliseconds still catches any human key
+// press. The clock itself is read only every eighth poll once the server
+// has been asked: a pass polls once per step, microseconds apart.
+bool DisplayEscapeKeyDown() {
     using Clock = std::chrono::steady_clock;
     static Clock::time_point asked{};
     static bool down = false;
@@ -83,5 +85,11 @@ bool EscapeKeyDown() {
     }
     return down;
 }
+
+// From the program's start: the backend is linked into the window's
+// executable only.
+const bool kAnswersForEscape = (SetEscapeKeyState(DisplayEscapeKeyDown), true);
+
+}  // namespace
 
 }  // namespace platform

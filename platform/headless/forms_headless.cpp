@@ -101,12 +101,19 @@ void ShowMessage(Form&, const std::u16string& text) {
 
 void Beep() { ++state().beeps; }
 
-bool EscapeKeyDown() {
+namespace {
+
+// The test's script answers for Escape (never down for varulo-batch).
+bool ScriptedEscapeKeyDown() {
     State& s = state();
     bool down = s.escapeFrom >= 0 && s.escapePolls >= s.escapeFrom;
     ++s.escapePolls;
     return down;
 }
+
+const bool kAnswersForEscape = (SetEscapeKeyState(ScriptedEscapeKeyDown), true);
+
+}  // namespace
 
 namespace headless {
 void Reset() {

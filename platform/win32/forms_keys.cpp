@@ -1,6 +1,7 @@
-// The keyboard: the Escape poll of a long pass, and the keys of a dialog
-// that IsDialogMessageW leaves to the window (Enter on a focused button,
-// the arrow keys among radio buttons whose group also holds edit boxes).
+// The keys of a dialog that IsDialogMessageW leaves to the window (Enter on
+// a focused button, the arrow keys among radio buttons whose group also
+// holds edit boxes). The Escape poll of a long pass is the system's own
+// (platform/win32/system_keystate.cpp).
 #include <vector>
 
 #include "platform/system.h"
@@ -9,10 +10,6 @@
 namespace platform {
 
 namespace {
-
-// A pass polls once per step; on Wine each poll also reads the X events.
-// A key held by a person lasts far longer than this.
-constexpr ULONGLONG kPollIntervalMs = 4;
 
 bool IsArrow(WPARAM key) { return key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT; }
 
@@ -39,17 +36,6 @@ void StepAmongRadios(Control& from, bool forward) {
 }
 
 }  // namespace
-
-bool EscapeKeyDown() {
-    static ULONGLONG polled = 0;
-    static bool down = false;
-    const ULONGLONG now = GetTickCount64();
-    if (now - polled >= kPollIntervalMs) {
-        polled = now;
-        down = (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
-    }
-    return down;
-}
 
 namespace win32 {
 

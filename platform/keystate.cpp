@@ -1,0 +1,18 @@
+// The Escape key's state: the system's own, unless a window backend answers.
+#include "platform/keystate.h"
+#include "platform/system.h"
+
+namespace platform {
+
+namespace {
+
+// Constant-initialised: a backend may set it while the program starts.
+KeyStateFn gState = nullptr;
+
+}  // namespace
+
+void SetEscapeKeyState(KeyStateFn state) { gState = state; }
+
+bool EscapeKeyDown() { return gState ? gState() : SystemEscapeKeyDown(); }
+
+}  // namespace platform

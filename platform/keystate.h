@@ -1,0 +1,9 @@
+// Private to platform/: the Escape key's state as the system itself knows
+// it, without a window backend; one definition per system.
+#pragma once
+
+namespace platform {
+
+bool SystemEscapeKeyDown();
+
+}  // namespace platform
