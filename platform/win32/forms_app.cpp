@@ -65,7 +65,10 @@ void SetTitle(const std::u16string& title) { win32::session().title = title; }
 
 int Run(Form& form) {
     if (!win32::CreateFormWindow(form)) {
+        // Seen by whoever started it from a console, and by the user.
+        static constexpr wchar_t kCannotShow[] = L"The window cannot be shown.";
         std::fprintf(stderr, "The window cannot be shown.\n");
+        MessageBoxW(nullptr, kCannotShow, win32::Wide(win32::session().title), MB_OK | MB_ICONERROR);
         return 1;
     }
     form.open_ = true;
