@@ -38,14 +38,14 @@ constexpr double TForm1::*kValues[20] = {
 constexpr char16_t kZeroRefused[] = u"複線間隔に「0」を指定しないで下さい。";
 
 // Everything but the twenty slots, which stand in two columns of ten.
-struct Placement {
+struct TPlacement {
     Slot control;
     int left, top, width, height;
     int tabOrder;
     const char16_t* text;
 };
 
-constexpr Placement kPlacements[] = {
+constexpr TPlacement kPlacements[] = {
     {&TForm1::Panel1, 0, 0, 306, 351, 0, u""},
     {&TForm1::Label2, 0, 4, 306, 16, 0, u"複線間隔を入力／選択して下さい"},
     {&TForm1::Label3, 0, 20, 306, 16, 0, u"（20個まで登録可）"},
@@ -80,7 +80,7 @@ void TForm1::LayOut() {
     clientWidth = 306;
     clientHeight = 392;
     colour = platform::MoneyGreen;
-    for (const Placement& p : kPlacements) {
+    for (const TPlacement& p : kPlacements) {
         platform::Control& c = this->*p.control;
         c.SetBounds(p.left, p.top, p.width, p.height);
         c.tabOrder = p.tabOrder;

@@ -17,21 +17,21 @@ constexpr double kHalfPi = std::numbers::pi / 2;
 // away from the offset: the chain is bevelled there instead.
 constexpr double kMitreLimit = 2;
 
-using Pt = TChainPt;
+using TPt = TChainPt;
 
-struct Chord {
-    Pt from, to;
+struct TChord {
+    TPt from, to;
 };
 
 // How an arc is walked: `steps` chords of `delta` degrees each. A full
 // ellipse takes one step more, so that its last vertex closes on its first.
-struct Walk {
+struct TWalk {
     double delta;
     int32_t steps;
     bool closed;
 };
 
-Walk WalkOf(double s, double e, int32_t n) {
+TWalk WalkOf(double s, double e, int32_t n) {
     double sweep = NormDeg(e - s);
     int32_t steps = n;
     const bool closed = std::fabs(sweep) <= kTiny;
@@ -43,15 +43,15 @@ Walk WalkOf(double s, double e, int32_t n) {
 }
 
 // The tilt's cosine and sine are the same for every point of the arc.
-Pt ArcPoint(const TJwwEntArc& a, TTurn tilt, double t) {
-    Pt p;
+TPt ArcPoint(const TJwwEntArc& a, TTurn tilt, double t) {
+    TPt p;
     EllipsePtDeg(a.cx, a.cy, a.cr, a.he, tilt, t, p.x, p.y);
     return p;
 }
 
 // The chord p-q moved to its right-hand side by d; with t running
 // counter-clockwise that is outwards for d > 0 and inwards for d < 0.
-Chord MovedChord(Pt p, Pt q, double d) {
+TChord MovedChord(TPt p, TPt q, double d) {
     const double a = VecAngle(q.x - p.x, q.y - p.y);
     const double phi = d > 0 ? a - kHalfPi : a + kHalfPi;
     const double len = std::fabs(d);
@@ -62,7 +62,7 @@ Chord MovedChord(Pt p, Pt q, double d) {
 // The vertex where the moved chord c meets the next one; x keeps its value,
 // and the result is false, when the two are parallel. Whether it lies on
 // the chords does not matter.
-bool Vertex(const Chord& c, const Chord& next, Pt& x) {
+bool Vertex(const TChord& c, const TChord& next, TPt& x) {
     return LineMeet(c.from.x, c.from.y, c.to.x, c.to.y, next.from.x, next.from.y, next.to.x,
                     next.to.y, x.x, x.y);
 }
@@ -70,7 +70,7 @@ bool Vertex(const Chord& c, const Chord& next, Pt& x) {
 // Only on the outer side of a turn, where the chords turn away from the
 // side they were moved to, does the vertex run out, to |d| / cos(turn / 2)
 // from p1; on the inner side it is the corner of the trimmed offset.
-bool Spike(const Chord& c, const Chord& next, Pt p1, Pt x, double d) {
+bool Spike(const TChord& c, const TChord& next, TPt p1, TPt x, double d) {
     const double dx = x.x - p1.x, dy = x.y - p1.y, limit = kMitreLimit * d;
     if (!(dx * dx + dy * dy > limit * limit)) return false;
     const double turn = (c.to.x - c.from.x) * (next.to.y - next.from.y) -
@@ -86,7 +86,7 @@ bool MayFold(const TJwwEntArc& a, double d) { return !(a.he > 0 ? d > 0 : a.he <
 // The k-th vertex: X, or the bevel from the end of chord c to the start of
 // the next chord.
 template <class Lines>
-void VertexTo(Lines& w, Pt x, bool bevel, const Chord& c, const Chord& next, int32_t k) {
+void VertexTo(Lines& w, TPt x, bool bevel, const TChord& c, const TChord& next, int32_t k) {
     w.LineTo(bevel ? c.to : x, c.from, c.to, k);
     if (bevel) w.BevelTo(next.from, k);
 }
@@ -95,8 +95,8 @@ void VertexTo(Lines& w, Pt x, bool bevel, const Chord& c, const Chord& next, int
 // first chord; a closed one at its first vertex, whose line from the last
 // vertex is the chain's last.
 template <class Lines>
-void AddStep(Lines& w, const Walk& walk, int32_t k, Pt x, bool bevel, const Chord& c,
-             const Chord& next) {
+void AddStep(Lines& w, const TWalk& walk, int32_t k, TPt x, bool bevel, const TChord& c,
+             const TChord& next) {
     if (k == 1 && walk.closed) {
         w.Start(bevel ? next.from : x);
         return;
@@ -108,16 +108,16 @@ void AddStep(Lines& w, const Walk& walk, int32_t k, Pt x, bool bevel, const Chor
 // Walks the arc a from parameter s in the steps of walk, sending its lines
 // to w; the number of steps taken (fewer when Escape stopped it).
 template <class Lines>
-int32_t WalkChain(Lines& w, const TJwwEntArc& a, double s, const Walk& walk, double d,
+int32_t WalkChain(Lines& w, const TJwwEntArc& a, double s, const TWalk& walk, double d,
                   bool& abort) {
     const TTurn tilt = TurnOfDeg(a.ka);
     double t = s;
     // A step's second and third points, and its next chord, are the first
     // and second points and the chord of the step after it, at the very same
     // parameters: each is computed once and carried over, with the same bits.
-    Pt p1 = ArcPoint(a, tilt, t + walk.delta);
-    Chord c = MovedChord(ArcPoint(a, tilt, t), p1, d);
-    Pt x, lastEnd;
+    TPt p1 = ArcPoint(a, tilt, t + walk.delta);
+    TChord c = MovedChord(ArcPoint(a, tilt, t), p1, d);
+    TPt x, lastEnd;
     int32_t done = 0;
     bool bevel = false, firstBevel = false;
     for (int32_t k = 1; k <= walk.steps; ++k) {
@@ -125,8 +125,8 @@ int32_t WalkChain(Lines& w, const TJwwEntArc& a, double s, const Walk& walk, dou
             abort = true;
             break;
         }
-        const Pt p2 = ArcPoint(a, tilt, t + walk.delta + walk.delta);
-        const Chord next = MovedChord(p1, p2, d);
+        const TPt p2 = ArcPoint(a, tilt, t + walk.delta + walk.delta);
+        const TChord next = MovedChord(p1, p2, d);
         // Parallel chords at the first step would leave no vertex of this
         // arc: the moved end of the first chord stands in.
         if (k == 1) x = c.to;
@@ -160,7 +160,7 @@ int32_t WalkChain(Lines& w, const TJwwEntArc& a, double s, const Walk& walk, dou
 // each bevel, less the lines of the loops cut out.
 void OffsetChain(TJGdata& JG, const TJwwEntArc& a, double s, double e, double d, int32_t n,
                  bool& abort) {
-    const Walk walk = WalkOf(s, e, n);
+    const TWalk walk = WalkOf(s, e, n);
     if (!MayFold(a, d)) {
         TSentLines w(JG);
         WalkChain(w, a, s, walk, d, abort);

@@ -6,12 +6,12 @@
 
 namespace {
 
-struct Typed {
+struct TTyped {
     char16_t typed;
     char16_t ascii;
 };
 
-constexpr Typed kTyped[] = {
+constexpr TTyped kTyped[] = {
     {u'０', u'0'}, {u'１', u'1'}, {u'２', u'2'}, {u'３', u'3'}, {u'４', u'4'},
     {u'５', u'5'}, {u'６', u'6'}, {u'７', u'7'}, {u'８', u'8'}, {u'９', u'9'},
     {u'．', u'.'}, {u'。', u'.'},                                // full stops
@@ -23,7 +23,7 @@ constexpr std::u16string_view kBlanks = u" \u3000";
 
 char16_t Ascii(char16_t c) {
     const auto at = std::find_if(std::begin(kTyped), std::end(kTyped),
-                                 [c](const Typed& t) { return t.typed == c; });
+                                 [c](const TTyped& t) { return t.typed == c; });
     return at == std::end(kTyped) ? c : at->ascii;
 }
 
