@@ -149,8 +149,13 @@ bool ReplaceWhole(const std::string& target, std::string_view bytes) {
 
 // Opens name for reading, regular files only: a pipe would wait for a
 // writer and a device would never end, so neither is even read from.
-int OpenRegular(const std::string& name, FileError* why) {
-    const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+int OpenRegular(const std::u16string& name, FileError* why) {
+    const auto os_name = posix::OsName(name);
+    if (!os_name) {
+        Tell(why, ENOENT);
+        return -1;
+    }
+    const int fd = open(os_name->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         Tell(why, errno);
         return -1;
@@ -165,12 +170,7 @@ int OpenRegular(const std::string& name, FileError* why) {
 }  // namespace
 
 std::optional<LoadedText> LoadTextFile(const std::u16string& name, FileError* why) {
-    const auto os_name = posix::OsName(name);
-    if (!os_name) {
-        Tell(why, ENOENT);
-        return std::nullopt;
-    }
-    FileDescriptor file(OpenRegular(*os_name, why));
+    FileDescriptor file(OpenRegular(name, why));
     if (file.fd < 0) return std::nullopt;
     const std::optional<std::string> bytes = ReadWholeFile(file.fd);
     if (!bytes) {
@@ -182,12 +182,7 @@ std::optional<LoadedText> LoadTextFile(const std::u16string& name, FileError* wh
 
 std::optional<TextEncoding> LoadTextFileInPieces(const std::u16string& name,
                                                  const TextPieceFn& take, FileError* why) {
-    const auto os_name = posix::OsName(name);
-    if (!os_name) {
-        Tell(why, ENOENT);
-        return std::nullopt;
-    }
-    FileDescriptor file(OpenRegular(*os_name, why));
+    FileDescriptor file(OpenRegular(name, why));
     if (file.fd < 0) return std::nullopt;
     struct stat st;
     const std::size_t total = fstat(file.fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;

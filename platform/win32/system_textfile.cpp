@@ -164,8 +164,13 @@ bool Replaceable(const std::wstring& name, FileError* why) {
 
 // Opens an existing file for reading, regular files only: a pipe or a
 // device is refused before anything is read from it.
-HANDLE OpenRegular(const std::wstring& name, FileError* why) {
-    HANDLE h = OpenForReading(name);
+HANDLE OpenRegular(const std::u16string& name, FileError* why) {
+    const auto win_name = win32::WinName(name);
+    if (!win_name) {
+        Tell(why, ERROR_INVALID_NAME);
+        return INVALID_HANDLE_VALUE;
+    }
+    HANDLE h = OpenForReading(*win_name);
     if (h == INVALID_HANDLE_VALUE) {
         Tell(why, GetLastError());
         return h;
@@ -182,12 +187,7 @@ HANDLE OpenRegular(const std::wstring& name, FileError* why) {
 }  // namespace
 
 std::optional<LoadedText> LoadTextFile(const std::u16string& name, FileError* why) {
-    const auto win_name = win32::WinName(name);
-    if (!win_name) {
-        Tell(why, ERROR_INVALID_NAME);
-        return std::nullopt;
-    }
-    FileHandle file(OpenRegular(*win_name, why));
+    FileHandle file(OpenRegular(name, why));
     if (!file.Open()) return std::nullopt;
     const std::optional<std::string> bytes = ReadWholeFile(file.h);
     if (!bytes) {
@@ -199,12 +199,7 @@ std::optional<LoadedText> LoadTextFile(const std::u16string& name, FileError* wh
 
 std::optional<TextEncoding> LoadTextFileInPieces(const std::u16string& name,
                                                  const TextPieceFn& take, FileError* why) {
-    const auto win_name = win32::WinName(name);
-    if (!win_name) {
-        Tell(why, ERROR_INVALID_NAME);
-        return std::nullopt;
-    }
-    FileHandle file(OpenRegular(*win_name, why));
+    FileHandle file(OpenRegular(name, why));
     if (!file.Open()) return std::nullopt;
     LARGE_INTEGER size;
     const std::size_t total = GetFileSizeEx(file.h, &size) ? static_cast<std::size_t>(size.QuadPart) : 0;
