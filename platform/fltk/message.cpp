@@ -50,18 +50,28 @@ void CentreOver(Fl_Window& box, Fl_Window& owner) {
     box.position(x, y);
 }
 
+// Before the form is shown (a run that ends at its start), in the middle of
+// the main screen.
+void CentreOnScreen(Fl_Window& box) {
+    int x = 0, y = 0, w = 0, h = 0;
+    Fl::screen_work_area(x, y, w, h, 0);
+    box.position(x + (w - box.w()) / 2, y + (h - box.h()) / 2);
+}
+
 }  // namespace
 }  // namespace fltk
 
+// Standard error carries every message too, as it carries the status texts.
 void ShowMessage(Form& owner, const std::u16string& text) {
     std::string utf8 = fltk::ToUtf8(text);
+    std::fprintf(stderr, "%s\n", utf8.c_str());
     Fl_Window* window = fltk::WindowOf(owner);
-    if (!window || !window->shown()) {
-        std::fprintf(stderr, "%s\n", utf8.c_str());
-        return;
-    }
+    if (!window) return;
     Fl_Window* box = fltk::BuildBox(owner, utf8);
-    fltk::CentreOver(*box, *window);
+    if (window->shown())
+        fltk::CentreOver(*box, *window);
+    else
+        fltk::CentreOnScreen(*box);
     box->show();
     fltk::NameWindow(*box, fltk::ToUtf8(fltk::MessageTitle(owner)));
     while (box->shown()) Fl::wait();

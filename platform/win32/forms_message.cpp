@@ -51,14 +51,18 @@ LRESULT CALLBACK OnWindowEvent(int code, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
+// Standard error carries every message too, as it carries the status texts.
+// Before the form is shown (a run that ends at its start) the box stands on
+// its own, in the middle of the screen and in front.
 void ShowMessage(Form& owner, const std::u16string& text) {
+    std::fprintf(stderr, "%s\n", Utf16ToUtf8(text).c_str());
     HWND window = win32::WindowOf(owner);
+    const std::u16string& title = win32::session().title.empty() ? owner.caption : win32::session().title;
     if (!window || !IsWindowVisible(window)) {
-        std::fprintf(stderr, "%s\n", Utf16ToUtf8(text).c_str());
+        MessageBoxW(nullptr, win32::Wide(text), win32::Wide(title), MB_OK | MB_SETFOREGROUND);
         return;
     }
     win32::FlushLabels();
-    const std::u16string& title = win32::session().title.empty() ? owner.caption : win32::session().title;
     centring().owner = window;
     centring().hook = SetWindowsHookExW(WH_CBT, OnWindowEvent, nullptr, GetCurrentThreadId());
     MessageBoxW(window, win32::Wide(text), win32::Wide(title), MB_OK);

@@ -4,12 +4,14 @@ its end; the other says "another Varulo is running in this folder", ends
 with status 3 and touches nothing, so the folder holds exactly what one run
 writes, and nothing beside it. The same with the window open (the Linux
 window under Xvfb): a run started meanwhile is refused, and the window's
-own run goes on as if it had been alone.
+own run goes on as if it had been alone; a second window says so in a
+message box.
 
 A lock held by a killed run is the system's to drop: the next start works.
 """
 
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -82,40 +84,87 @@ class DoubleStart(unittest.TestCase):
 
 
 class OpenWindow(unittest.TestCase):
-    """The Linux window holds its folder while it is open."""
+    """The window holds its folder while it is open: a run started meanwhile
+    in the same folder is refused, the batch command on standard error and
+    a second window with a message box of its own, which the user sees
+    before anything else of it (Linux under Xvfb, Varulo.exe under Wine)."""
 
-    def test_a_run_beside_an_open_window_is_refused(self):
-        if varulo.emulator():
-            self.skipTest("the Windows build's window is tested with its batch twin here")
+    @classmethod
+    def setUpClass(cls):
         import xvfb
-        from dialog import CANCEL_BUTTON, CommandWindow
+        import wine
         missing = xvfb.missing_tools()
         if missing:
-            self.skipTest("needs " + ", ".join(missing))
-        if not os.path.isfile(varulo.executable("varulo")):
-            self.skipTest("no FLTK window in this build")
+            raise unittest.SkipTest("needs " + ", ".join(missing))
+        cls.windows = "Varulo" if varulo.emulator() else "varulo"
+        if not os.path.isfile(varulo.executable(cls.windows)):
+            raise unittest.SkipTest("no window in this build")
+        cls.xvfb, cls.wine = xvfb, wine
+        cls.display = xvfb.Display(1024, 768)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+
+    def open_window(self, drawing, settings):
+        from dialog import HEIGHT, WIDTH, CommandWindow
+        display, wine = self.display, self.wine
+        emulated = bool(varulo.emulator())
+
+        class Window(CommandWindow):
+            END_TIMEOUT = 60
+
+            def find(self):
+                self.id = display.wait_for_windows("^Varulo - ", alive=self.proc)[0]
+                if emulated:
+                    wine.client_area(display, self.id, (WIDTH, HEIGHT))
+
+        return Window(self.windows, drawing, settings, display.env())
+
+    def press(self, window, key):
+        if varulo.emulator():
+            self.wine.key(self.display, window, key)
+        else:
+            box = self.display.geometry(window)
+            self.display.point(window, box.width // 2, box.height // 2)
+            self.display.key(key)
+
+    def test_a_run_beside_an_open_window_is_refused(self):
         drawing = b"ci 0 0 10\r\n"
         settings = varulo.settings_bytes(varulo.default_settings(r1=2))
-        with xvfb.Display() as display:
-            class Window(CommandWindow):
-                def find(self):
-                    self.id = display.wait_for_windows("^Varulo - ", alive=self.proc)[0]
-
-            with Window("varulo", drawing, settings, display.env()) as window:
-                beside = os.path.join(window.folder.path, os.path.basename(
-                    varulo.executable(PROGRAM)))
-                with open(varulo.executable(PROGRAM), "rb") as src, open(beside, "wb") as out:
-                    out.write(src.read())
-                os.chmod(beside, 0o755)
-                proc = subprocess.run(varulo.emulator() + [beside], cwd=tempfile.gettempdir(),
-                                      capture_output=True, timeout=60)
-                self.assertEqual(proc.returncode, 3, proc.stderr)
-                self.assertIn(BUSY.encode(), proc.stderr)
-                self.assertNotIn(SETTINGS, os.listdir(window.folder.path))
-                self.assertEqual(window.exchange(), drawing)
-                display.click(window.id, *CANCEL_BUTTON)
-                self.assertEqual(window.end(), 1)
-                self.assertEqual(window.exchange(), drawing)
+        with self.open_window(drawing, settings) as window:
+            folder = window.folder
+            before = folder.files()
+            # The batch command beside it: standard error only.
+            beside = os.path.join(folder.path, os.path.basename(varulo.executable(PROGRAM)))
+            shutil.copy2(varulo.executable(PROGRAM), beside)
+            proc = subprocess.run(varulo.emulator() + [beside], cwd=tempfile.gettempdir(),
+                                  env=folder.environment(), capture_output=True, timeout=120)
+            self.assertEqual(proc.returncode, 3, proc.stderr)
+            self.assertIn(BUSY.encode(), proc.stderr)
+            os.remove(beside)
+            # The window command again: its message box, and nothing else.
+            second = subprocess.Popen(folder.command(), cwd=tempfile.gettempdir(),
+                                      env=folder.environment(self.display.env()),
+                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.PIPE)
+            try:
+                shown = self.display.wait_for_windows("^Varulo - ", count=2, alive=second)
+                (box,) = [w for w in shown if w != window.id]
+                geometry = self.display.geometry(box)
+                self.assertLess(geometry.height, 300, "a second dialog, not a message box")
+                self.press(box, "Return")
+                self.assertEqual(second.wait(timeout=60), 3)
+                self.assertIn(BUSY.encode(), second.stderr.read())
+            finally:
+                if second.poll() is None:
+                    second.kill()
+                second.wait()
+                second.stderr.close()
+            self.assertEqual(folder.files(), before)
+            self.press(window.id, "Escape")
+            self.assertEqual(window.end(), 1)
+            self.assertEqual(window.exchange(), drawing)
 
 
 if __name__ == "__main__":
