@@ -117,7 +117,13 @@ class OpenWindow(unittest.TestCase):
             def find(self):
                 self.id = display.wait_for_windows("^Varulo - ", alive=self.proc)[0]
                 if emulated:
-                    wine.client_area(display, self.id, (WIDTH, HEIGHT))
+                    self.area = wine.client_area(display, self.id, (WIDTH, HEIGHT))
+
+            def click(self, point):
+                if emulated:
+                    wine.click(display, self.area, *point)
+                else:
+                    display.click(self.id, *point)
 
         return Window(self.windows, drawing, settings, display.env())
 
@@ -130,6 +136,7 @@ class OpenWindow(unittest.TestCase):
             self.display.key(key)
 
     def test_a_run_beside_an_open_window_is_refused(self):
+        from dialog import CANCEL_BUTTON
         drawing = b"ci 0 0 10\r\n"
         settings = varulo.settings_bytes(varulo.default_settings(r1=2))
         with self.open_window(drawing, settings) as window:
@@ -162,7 +169,9 @@ class OpenWindow(unittest.TestCase):
                 second.wait()
                 second.stderr.close()
             self.assertEqual(folder.files(), before)
-            self.press(window.id, "Escape")
+            # A click, not a key: a key goes to the window that has Wine's
+            # focus, which the other program's box may have left elsewhere.
+            window.click(CANCEL_BUTTON)
             self.assertEqual(window.end(), 1)
             self.assertEqual(window.exchange(), drawing)
 
