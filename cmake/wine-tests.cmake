@@ -15,3 +15,8 @@ foreach(test ${wine_tests})
   set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT WINEPREFIX=${wine_dir}/prefix)
   set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED wine)
 endforeach()
+
+# Every program of the prefix shares one Wine desktop, whose foreground
+# window is one for all of them, whatever X display each draws on: two
+# tests that drive windows at once would take the focus from each other.
+set_tests_properties(e2e_test_window_wine e2e_test_double_start PROPERTIES RESOURCE_LOCK wine_desktop)
