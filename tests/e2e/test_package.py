@@ -10,6 +10,7 @@ platform layer, and nothing of the window layer or of the offset command.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -29,12 +30,25 @@ INSTALLED = [
     "include/varulo/platform/system.h",
     "lib/cmake/VaruloExchange/VaruloExchangeConfig.cmake",
     "lib/cmake/VaruloExchange/VaruloExchangeConfigVersion.cmake",
-    "lib/cmake/VaruloExchange/VaruloExchangeTargets-release.cmake",
+    "lib/cmake/VaruloExchange/VaruloExchangeTargets-CONFIG.cmake",
     "lib/cmake/VaruloExchange/VaruloExchangeTargets.cmake",
     "lib/libvarulo_common.a",
     "lib/libvarulo_exchange.a",
     "lib/libvarulo_system.a",
 ]
+
+
+def build_settings():
+    """The compiler options the package was built with (the sanitizer build
+    puts them in CMAKE_CXX_FLAGS, which a package does not carry): a command
+    built against it takes the same."""
+    flags = {}
+    with open(os.path.join(os.environ["VARULO_BIN"], "CMakeCache.txt"), encoding="utf-8") as f:
+        for line in f:
+            for name in ("CMAKE_CXX_FLAGS", "CMAKE_EXE_LINKER_FLAGS"):
+                if line.startswith(name + ":"):
+                    flags[name] = line.split("=", 1)[1].strip()
+    return [f"-D{name}={value}" for name, value in flags.items() if value]
 
 
 def run(command, cwd=None, env=None):
@@ -62,12 +76,14 @@ class Package(unittest.TestCase):
     def test_the_prefix_holds_the_exchange_layer_only(self):
         found = sorted(os.path.relpath(os.path.join(d, f), self.prefix).replace(os.sep, "/")
                        for d, _, files in os.walk(self.prefix) for f in files)
+        # The targets of the build's configuration: -release, -debug, ...
+        found = [re.sub(r"Targets-[a-z]+\.cmake$", "Targets-CONFIG.cmake", f) for f in found]
         self.assertEqual(found, INSTALLED)
 
     def test_the_example_command_built_against_the_package(self):
         build = os.path.join(self.work, "shift-lines")
         configure = ["cmake", "-S", os.path.join(varulo.source_dir(), "examples", "shift-lines"),
-                     "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"]
+                     "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"] + build_settings()
         package = os.path.join(self.prefix, "lib", "cmake", "VaruloExchange")
         if varulo.emulator():
             # A cross toolchain looks for packages under its own root only.
