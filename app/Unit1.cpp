@@ -179,7 +179,7 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::FormClose() {
-    if (Refused) return;
+    if (Refusal) return;
     if (OKflag) GenerationPass();
     FreeExchange();
     SaveDatFile();
@@ -188,14 +188,13 @@ void TForm1::FormClose() {
 }
 
 void TForm1::Refuse(TRunEnd end, const std::u16string& message) {
-    Refused = true;
-    RefusedAs = end;
+    Refusal = end;
     platform::ShowMessage(*this, message);
     Close();
 }
 
 TRunEnd TForm1::RunEnd() const {
-    if (Refused) return RefusedAs;
+    if (Refusal) return *Refusal;
     if (!OKflag) return TRunEnd::NotDrawn;
     return Written ? TRunEnd::Drawn : TRunEnd::NotWritten;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,9 +111,9 @@ public:
     std::unique_ptr<TJGdata> JG;  // from the window's showing to its closing
     // The generation pass ran and JWC_TEMP.TXT was written.
     bool Written = false;
-    // The run ended before anything was read: the folder was busy or unknown.
-    bool Refused = false;
-    TRunEnd RefusedAs = TRunEnd::NotDrawn;
+    // How the run ended when it ended before anything was read (the folder
+    // was busy or unknown); empty for a run that went on.
+    std::optional<TRunEnd> Refusal;
     // The settings file is left as it is at the end of this run: it is
     // read-only (the user's choice), or it exists and could not be read.
     bool DatKept = false;
