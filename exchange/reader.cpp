@@ -379,8 +379,10 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
 
 bool TJGdata::OpenTempFile(const std::u16string& fn, std::u16string& failure) {
     MojiCode = false;
-    if (!FileThere(fn)) {
-        failure = platform::ProbeFile(fn).why;
+    // Only a regular file is read; nothing else changes the object.
+    if (const platform::FileProbe probe = platform::ProbeFile(fn);
+        probe.kind != platform::FileKind::Regular) {
+        failure = probe.why;
         return false;
     }
     TTokenizer fields;
