@@ -11,8 +11,7 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // The attributes of what a link points at; INVALID_FILE_ATTRIBUTES when the
 // target is missing.
 DWORD TargetAttributes(const std::wstring& name) {
-    HANDLE h = CreateFileW(name.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = win32::OpenToAsk(name);
     if (h == INVALID_HANDLE_VALUE) return INVALID_FILE_ATTRIBUTES;
     BY_HANDLE_FILE_INFORMATION info;
     const bool known = GetFileInformationByHandle(h, &info);
@@ -65,7 +64,7 @@ FileProbe ProbeFile(const std::u16string& name) {
         return {FileKind::Unknown, false, win32::ErrorText(error)};
     }
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
-        return {FileKind::Other, false, u"not a regular file"};
+        return {FileKind::Other, false, kNotARegularFile};
     const bool writable = !(attributes & FILE_ATTRIBUTE_READONLY) && WritePermitted(*win_name);
     return {FileKind::Regular, writable, {}};
 }

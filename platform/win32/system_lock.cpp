@@ -20,8 +20,7 @@ void AppendHex(std::wstring& out, DWORD v) {
 
 // The mutex's name, or nothing when the folder cannot be opened.
 std::optional<std::wstring> MutexName(const std::wstring& folder) {
-    HANDLE h = CreateFileW(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = win32::OpenToAsk(folder);
     if (h == INVALID_HANDLE_VALUE) return std::nullopt;
     BY_HANDLE_FILE_INFORMATION info;
     const bool known = GetFileInformationByHandle(h, &info);

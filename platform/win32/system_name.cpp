@@ -11,6 +11,11 @@ std::optional<std::wstring> WinName(std::u16string_view name) {
     return std::wstring(name.begin(), name.end());
 }
 
+HANDLE OpenToAsk(const std::wstring& name) {
+    return CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
 FileError ErrorText(DWORD error) {
     wchar_t* text = nullptr;
     const DWORD n = FormatMessageW(
@@ -34,8 +39,7 @@ FileError ErrorText(DWORD error) {
 // The final path of what the name opens: the system's own answer for a link
 // of any kind (Wine's links to Linux files carry no reparse attribute).
 std::wstring FollowLinks(const std::wstring& name) {
-    HANDLE h = CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = OpenToAsk(name);
     if (h == INVALID_HANDLE_VALUE) return name;
     std::wstring final(MAX_PATH, L'\0');
     DWORD n = GetFinalPathNameByHandleW(h, final.data(), static_cast<DWORD>(final.size()),

@@ -20,6 +20,11 @@ std::optional<std::wstring> WinName(std::u16string_view name);
 // the conversion flags and the default character do not apply to it.
 bool AnsiIsUtf8();
 
+// Opens what a name reaches (a file or a folder, links followed) only to
+// ask about it: no reading, and nobody kept from it meanwhile.
+// INVALID_HANDLE_VALUE when it is not there.
+HANDLE OpenToAsk(const std::wstring& name);
+
 // The system's words for an error code, in the user's language.
 FileError ErrorText(DWORD error);
 
