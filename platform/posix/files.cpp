@@ -43,7 +43,7 @@ FileProbe ProbeFile(const std::u16string& name) {
         if (error == ENOENT) return {FileKind::Missing, false, posix::ErrorText(error)};
         return {FileKind::Unknown, false, posix::ErrorText(error)};
     }
-    if (!S_ISREG(st.st_mode)) return {FileKind::Other, false, u"not a regular file"};
+    if (!S_ISREG(st.st_mode)) return {FileKind::Other, false, kNotARegularFile};
     return {FileKind::Regular, Writable(*os_name, st), {}};
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/encoding.h"
 #include "platform/posix/osname.h"
@@ -133,9 +134,12 @@ void SyncFolder(const std::string& folder) {
 // not be written (or its sticky bit protects another user's file).
 bool Refused(int error) { return error == EACCES || error == EPERM; }
 
+// What the new file written beside a target adds to its name.
+constexpr char kNewSuffix[] = ".new";
+
 // Replaces target with a new file beside it; errno tells why not.
 bool ReplaceWhole(const std::string& target, std::string_view bytes) {
-    const std::string temporary = target + ".new";
+    const std::string temporary = target + kNewSuffix;
     if (!WriteNewFile(temporary, bytes)) return false;
     if (rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
@@ -162,7 +166,7 @@ int OpenRegular(const std::u16string& name, FileError* why) {
     }
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
-    if (why) *why = u"not a regular file";
+    if (why) *why = kNotARegularFile;
     close(fd);
     return -1;
 }
@@ -194,7 +198,9 @@ std::optional<TextEncoding> LoadTextFileInPieces(const std::u16string& name,
     return encoding;
 }
 
-std::u16string TemporaryNameFor(const std::u16string& name) { return name + u".new"; }
+std::u16string TemporaryNameFor(const std::u16string& name) {
+    return name + std::u16string(std::begin(kNewSuffix), std::end(kNewSuffix) - 1);
+}
 
 bool SaveBytesFile(const std::u16string& name, std::string_view bytes, SaveMode mode,
                    FileError* why) {
@@ -211,7 +217,7 @@ bool SaveBytesFile(const std::u16string& name, std::string_view bytes, SaveMode 
     }
     struct stat st;
     if (stat(target->c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        if (why) *why = u"not a regular file";
+        if (why) *why = kNotARegularFile;
         return false;
     }
     if (ReplaceWhole(*target, bytes)) return true;

@@ -1,5 +1,6 @@
 // Text files loaded whole and replaced whole.
 #include <algorithm>
+#include <iterator>
 
 #include "platform/encoding.h"
 #include "platform/system.h"
@@ -75,6 +76,9 @@ bool WriteAll(HANDLE h, std::string_view bytes) {
 void Tell(FileError* why, DWORD error) {
     if (why) *why = win32::ErrorText(error);
 }
+
+// What the new file written beside a target adds to its name.
+constexpr wchar_t kNewSuffix[] = L".new";
 
 // Removes a stale new file from a killed run, read-only or not: the name is
 // ours.
@@ -152,7 +156,7 @@ bool Replaceable(const std::wstring& name, FileError* why) {
     const DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return true;
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
-        if (why) *why = u"not a regular file";
+        if (why) *why = kNotARegularFile;
         return false;
     }
     if (attributes & FILE_ATTRIBUTE_READONLY) {
@@ -179,7 +183,7 @@ HANDLE OpenRegular(const std::u16string& name, FileError* why) {
     if (GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
         !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return h;
-    if (why) *why = u"not a regular file";
+    if (why) *why = kNotARegularFile;
     CloseHandle(h);
     return INVALID_HANDLE_VALUE;
 }
@@ -211,7 +215,9 @@ std::optional<TextEncoding> LoadTextFileInPieces(const std::u16string& name,
     return encoding;
 }
 
-std::u16string TemporaryNameFor(const std::u16string& name) { return name + u".new"; }
+std::u16string TemporaryNameFor(const std::u16string& name) {
+    return name + std::u16string(std::begin(kNewSuffix), std::end(kNewSuffix) - 1);
+}
 
 bool SaveBytesFile(const std::u16string& name, std::string_view bytes, SaveMode mode,
                    FileError* why) {
@@ -221,7 +227,7 @@ bool SaveBytesFile(const std::u16string& name, std::string_view bytes, SaveMode 
         return false;
     }
     const std::wstring target = win32::FollowLinks(*win_name);
-    const std::wstring temporary = target + L".new";
+    const std::wstring temporary = target + kNewSuffix;
     if (!Replaceable(target, why)) return false;
     DWORD error = 0;
     if (WriteNewFile(temporary, bytes)) {
