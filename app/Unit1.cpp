@@ -6,6 +6,7 @@
 #include "app/typed_number.h"
 
 #include "common/MyFunc.h"
+#include "common/tolerances.h"
 #include "platform/system.h"
 
 TForm1* Form1 = nullptr;
@@ -164,7 +165,7 @@ void TForm1::Button1Click() {
         sep = 72;
         Edit21.SetText(u"72");
     }
-    if (std::fabs(r) < 1e-10) {
+    if (std::fabs(r) < varulo::kTolerance) {
         platform::Beep();
         platform::ShowMessage(*this, kZeroRefused);
         return;

@@ -1,7 +1,7 @@
 // The command run: the exchange data from the window's showing to its
 // closing, and the generation pass that OK starts.
 #include "app/Unit1.h"
-#include "app/offset.h"
+#include "app/offset/offset.h"
 #include "common/MyFunc.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/chain_loops.h"
-#include "app/offset.h"
+#include "app/offset/chain_loops.h"
+#include "app/offset/offset.h"
 
 namespace {
 

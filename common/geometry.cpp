@@ -8,11 +8,12 @@
 #include <numbers>
 
 #include "common/detmath.h"
+#include "common/tolerances.h"
 
 namespace {
 
-constexpr double kNullVector = 1e-14;
-constexpr double kTolerance = 1e-10;
+using varulo::kNullVector;
+using varulo::kTolerance;
 // Slightly less than 2*pi; the stored angles of existing drawings depend on it.
 constexpr double kTurn = 6.28318530717958;
 // Beyond this the subtraction loop of NormDeg would run too long; fmod gives

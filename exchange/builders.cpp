@@ -9,7 +9,7 @@ namespace {
 
 using rules::Coincide;
 using rules::InRange;
-using rules::kEps;
+using rules::kTolerance;
 using rules::NearZero;
 using rules::ThinRing;
 
@@ -113,7 +113,7 @@ void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
-    if (ar <= kEps) return;
+    if (ar <= kTolerance) return;
     TJwwEntCircle& e = AppendEnt(2, EntCirc, EntCircN);
     GetWorkAttr(e.att);
     e.cx = ax;
@@ -123,7 +123,7 @@ void TJGdata::A_Circle(double ax, double ay, double ar) {
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
                     double aka) {
-    if (ar <= kEps) return;
+    if (ar <= kTolerance) return;
     TJwwEntArc& e = AppendEnt(3, EntArc, EntArcN);
     GetWorkAttr(e.att);
     e.cx = ax;
@@ -242,7 +242,7 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
-    if (ar <= kEps || NearZero(ah)) return;
+    if (ar <= kTolerance || NearZero(ah)) return;
     if (acod != -1 && acod != 0 && acod != 5 && acod != 100) return;
     TJwwEntSldC& e = AppendEnt(12, EntSldC, EntSldCN);
     GetWorkAttr(e.att);
@@ -253,7 +253,7 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
-    if (ar <= kEps || NearZero(ah)) return;
+    if (ar <= kTolerance || NearZero(ah)) return;
     if (acod != 0 && acod != 100) return;
     TJwwEntSldC& e = AppendEnt(13, EntSldE, EntSldEN);
     GetWorkAttr(e.att);
@@ -264,7 +264,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-    if (ar <= kEps || ThinRing(ar, ari) || NearZero(ah)) return;
+    if (ar <= kTolerance || ThinRing(ar, ari) || NearZero(ah)) return;
     TJwwEntSldD& e = AppendEnt(14, EntSldO, EntSldON);
     GetWorkAttr(e.att);
     e.Color = w_SlCol;
@@ -274,7 +274,7 @@ void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, d
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-    if (ar <= kEps || ThinRing(ar, ari) || NearZero(ah)) return;
+    if (ar <= kTolerance || ThinRing(ar, ari) || NearZero(ah)) return;
     TJwwEntSldD& e = AppendEnt(15, EntSldG, EntSldGN);
     GetWorkAttr(e.att);
     e.Color = w_SlCol;

@@ -57,7 +57,9 @@ struct TPt {
     double x, y;
 };
 
-bool Same(TPt a, TPt b) { return std::fabs(a.x - b.x) <= 1e-12 && std::fabs(a.y - b.y) <= 1e-12; }
+bool Same(TPt a, TPt b) {
+    return std::fabs(a.x - b.x) <= varulo::kSameCorner && std::fabs(a.y - b.y) <= varulo::kSameCorner;
+}
 
 // The corners that remain once coinciding ones are dropped: their count and
 // their indices among P1..P4.

@@ -11,7 +11,7 @@
 namespace {
 
 using rules::Coincide;
-using rules::kEps;
+using rules::kTolerance;
 using rules::NearZero;
 using rules::ThinRing;
 
@@ -33,7 +33,7 @@ bool TJGdata::DimText(double lx1, double ly1, double lx2, double ly2, std::u16st
         return true;
     }
     // The length to the nearest multiple of 1e-10, halves upward.
-    const double rounded = std::trunc(PtDist(lx1, ly1, lx2, ly2) / kEps + 0.5) * kEps;
+    const double rounded = std::trunc(PtDist(lx1, ly1, lx2, ly2) / kTolerance + 0.5) * kTolerance;
     if (!std::isfinite(rounded)) return false;
     text = FloatToStrN(rounded);
     return true;
@@ -53,12 +53,12 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
-    if (r <= kEps) return;
+    if (r <= kTolerance) return;
     SendReals("ci", {x, y, r});
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
-    if (r <= kEps || NearZero(h)) return;
+    if (r <= kTolerance || NearZero(h)) return;
     SendReals("ci", {x, y, r, sa, ea, h, ka});
 }
 
@@ -102,27 +102,27 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
-    if (r <= kEps || NearZero(h)) return;
+    if (r <= kTolerance || NearZero(h)) return;
     if (cod != -1 && cod != 0 && cod != 5 && cod != 100) return;
     SendReals("sc", {x, y, r, h, ka, sa, da}, cod);
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
-    if (r <= kEps || NearZero(h)) return;
+    if (r <= kTolerance || NearZero(h)) return;
     if (cod != 0 && cod != 100) return;
     SendReals("se", {x, y, r, h, ka, sa, da}, cod);
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-    if (r <= kEps || ThinRing(r, ri) || NearZero(h)) return;
+    if (r <= kTolerance || ThinRing(r, ri) || NearZero(h)) return;
     SendReals("so", {x, y, r, h, ka, sa, da, ri});
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-    if (r <= kEps || ThinRing(r, ri) || NearZero(h)) return;
+    if (r <= kTolerance || ThinRing(r, ri) || NearZero(h)) return;
     SendReals("sg", {x, y, r, h, ka, sa, da, ri});
 }
 

@@ -7,24 +7,25 @@
 #include <cmath>
 #include <cstdint>
 
+#include "common/tolerances.h"
 #include "exchange/JwwGaibu.h"
 
 namespace rules {
 
 // Two points closer than this in both coordinates are one point; a radius,
 // flatness or size within it is none.
-inline constexpr double kEps = 1e-10;
+using varulo::kTolerance;
 
 inline bool Coincide(double x1, double y1, double x2, double y2) {
-    return std::fabs(x1 - x2) < kEps && std::fabs(y1 - y2) < kEps;
+    return std::fabs(x1 - x2) < kTolerance && std::fabs(y1 - y2) < kTolerance;
 }
 
-inline bool NearZero(double v) { return std::fabs(v) <= kEps; }
+inline bool NearZero(double v) { return std::fabs(v) <= kTolerance; }
 
 inline bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 // A ring solid of outer radius r with no ring left to fill.
-inline bool ThinRing(double r, double ri) { return ri <= kEps || ri >= r - kEps; }
+inline bool ThinRing(double r, double ri) { return ri <= kTolerance || ri >= r - kTolerance; }
 
 // ---- texts ----------------------------------------------------------------------
 

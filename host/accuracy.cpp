@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/offset/offset.h"
 #include "common/MyFunc.h"
 #include "exchange/JwwGaibu.h"
 #include "host/accuracy_measure.h"
@@ -109,7 +110,7 @@ std::string Line(const std::string& what, int number, const TAccuracy& a,
 
 // An arc of a circle, a whole ellipse or an elliptic arc.
 std::string KindOf(const TJwwEntArc& a) {
-    if (std::fabs(a.he - 1) < 1e-10) return "arc";
+    if (CountsAsCircular(a)) return "arc";
     return NormDeg(a.ea - a.sa) == 0 ? "ellipse" : "elliptic arc";
 }
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/chain_loops.h"
+#include "app/offset/chain_loops.h"
 
 struct TSegment {
     TChainPt a, b;

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "app/offset.h"
+#include "app/offset/offset.h"
 #include "common/MyFunc.h"
 #include "host/true_offset.h"
 

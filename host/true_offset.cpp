@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 
+#include "app/offset/offset.h"
 #include "common/MyFunc.h"
 #include "common/detmath.h"
 
@@ -82,11 +83,7 @@ TCurve CurveOf(const TJwwEntArc& a) {
     return {a.cx, a.cy, a.cr, a.he, a.ka, a.sa, span == 0 ? 360 : span};
 }
 
-bool HasOffset(const TCurve& c, double d) {
-    constexpr double kTiny = 1e-10;
-    const double radius = c.cr + d;
-    return radius >= kTiny && (c.cr * c.he - c.cr) / radius + 1 >= kTiny;
-}
+bool HasOffset(const TCurve& c, double d) { return !OffsetVanishes(c.cr, c.he, d); }
 
 TChainPt CurvePoint(const TCurve& c, double t) {
     TChainPt p;

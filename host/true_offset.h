@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/chain_loops.h"
+#include "app/offset/chain_loops.h"
 #include "exchange/JwwGaibu.h"
 #include "host/curve_distance.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/chain_loops.h"
+#include "app/offset/chain_loops.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/offset.h"
+#include "app/offset/offset.h"
 #include "common/MyFunc.h"
 #include "platform/headless/headless.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/chain_loops.h"
+#include "app/offset/chain_loops.h"
 
 // Whether the interiors of the segments a0-a1 and b0-b1 cross; touching or
 // overlapping is not crossing.

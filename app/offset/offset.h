@@ -10,6 +10,13 @@
 
 #include "exchange/JwwGaibu.h"
 
+// Whether an arc record is an arc of a circle: its flatness is 1 within the
+// tolerance. Such an arc stays an arc under the line option.
+bool CountsAsCircular(const TJwwEntArc& a);
+// Whether the offset at d of a curve of first semi-axis cr and flatness he
+// vanishes, so that nothing is drawn: an inward d uses up a semi-axis.
+bool OffsetVanishes(double cr, double he, double d);
+
 // A circle whose radius is d longer; nothing when that radius vanishes.
 void OffsetCircle(TJGdata& JG, const TJwwEntCircle& c, double d);
 

@@ -1,16 +1,17 @@
 // Offsets of circles, arcs and ellipses, and the chain of moved chords.
-#include "app/offset.h"
+#include "app/offset/offset.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "app/chain_sink.h"
+#include "app/offset/chain_sink.h"
 #include "common/MyFunc.h"
 #include "common/detmath.h"
+#include "common/tolerances.h"
 
 namespace {
 
-constexpr double kTiny = 1e-10;
+using varulo::kTolerance;
 constexpr double kHalfPi = std::numbers::pi / 2;
 // A vertex farther than this many times |d| from the point that its two
 // chords share (past a turn of more than 120 degrees) is a spike that runs
@@ -34,7 +35,7 @@ struct TWalk {
 TWalk WalkOf(double s, double e, int32_t n) {
     double sweep = NormDeg(e - s);
     int32_t steps = n;
-    const bool closed = std::fabs(sweep) <= kTiny;
+    const bool closed = std::fabs(sweep) <= kTolerance;
     if (closed) {
         sweep = 360;
         steps = n + 1;
@@ -173,24 +174,37 @@ void OffsetChain(TJGdata& JG, const TJwwEntArc& a, double s, double e, double d,
 
 }  // namespace
 
+namespace {
+
+// The ratio of the two semi-axes once each has grown by d.
+double OffsetFlatness(double cr, double he, double radius) { return (cr * he - cr) / radius + 1; }
+
+}  // namespace
+
+bool CountsAsCircular(const TJwwEntArc& a) { return std::fabs(a.he - 1) < kTolerance; }
+
+bool OffsetVanishes(double cr, double he, double d) {
+    const double radius = cr + d;
+    return radius < kTolerance || OffsetFlatness(cr, he, radius) < kTolerance;
+}
+
 void OffsetCircle(TJGdata& JG, const TJwwEntCircle& c, double d) {
     const double radius = c.cr + d;
-    if (radius < kTiny) return;
+    if (radius < kTolerance) return;
     JG.S_Circle(c.cx, c.cy, radius);
 }
 
 void OffsetArc(TJGdata& JG, const TJwwEntArc& a, double d, bool fullCircle, bool lineSegments,
                int32_t n, bool& abort) {
     const double radius = a.cr + d;
-    if (radius < kTiny) return;
-    const bool circular = std::fabs(a.he - 1) < kTiny;
+    if (radius < kTolerance) return;
+    const bool circular = CountsAsCircular(a);
     if (circular && fullCircle) {
         JG.S_Circle(a.cx, a.cy, radius);
         return;
     }
-    // The ratio of the two semi-axes once each has grown by d.
-    const double flat = (a.cr * a.he - a.cr) / radius + 1;
-    if (flat < kTiny) return;
+    const double flat = OffsetFlatness(a.cr, a.he, radius);
+    if (flat < kTolerance) return;
     const double s = fullCircle ? 0.0 : a.sa;
     const double e = fullCircle ? 360.0 : a.ea;
     // An arc of a circle stays an arc: its chain would only be coarser.

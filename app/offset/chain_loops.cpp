@@ -7,11 +7,11 @@
 // between the two are dropped. No kept line then crosses another less than
 // half a turn away: a line that crossed one beyond the join would have been
 // joined to that one.
-#include "app/chain_loops.h"
+#include "app/offset/chain_loops.h"
 
 #include <algorithm>
 
-#include "app/chain_crossings.h"
+#include "app/offset/chain_crossings.h"
 #include "common/MyFunc.h"
 
 namespace {

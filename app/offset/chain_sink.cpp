@@ -1,5 +1,5 @@
 // The lines of an inward offset chain, kept for the loop cut.
-#include "app/chain_sink.h"
+#include "app/offset/chain_sink.h"
 
 #include <vector>
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "app/chain_loops.h"
+#include "app/offset/chain_loops.h"
 #include "exchange/JwwGaibu.h"
 
 class TSentLines {

@@ -1,5 +1,5 @@
 // The crossing lines of a chain, by a sort and sweep.
-#include "app/chain_crossings.h"
+#include "app/offset/chain_crossings.h"
 
 #include <algorithm>
 
