@@ -2,7 +2,7 @@
 # build folder, whose server runs from the first test to the last (CTest
 # fixtures; a subset run with -R gets them too).
 set(wine_session ${PROJECT_SOURCE_DIR}/tests/e2e/support/wine-session)
-set(wine_dir ${CMAKE_BINARY_DIR}/wine)
+set(wine_dir ${PROJECT_BINARY_DIR}/wine)
 
 get_property(wine_tests DIRECTORY PROPERTY TESTS)
 
