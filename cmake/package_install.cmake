@@ -34,6 +34,7 @@ endif()
 # still works. A static library names what it needs; on Windows a command
 # also links statically, as with CMake.
 file(RELATIVE_PATH varulo_pc_up /p/${CMAKE_INSTALL_LIBDIR}/pkgconfig /p)
+string(REGEX REPLACE "/$" "" varulo_pc_up "${varulo_pc_up}")
 if(BUILD_SHARED_LIBS AND WIN32)
   set(varulo_pc_libs
     "\${libdir}/${CMAKE_IMPORT_LIBRARY_PREFIX}varulo-exchange${CMAKE_IMPORT_LIBRARY_SUFFIX} -static")
