@@ -12,7 +12,12 @@ set_target_properties(varulo_exchange_package PROPERTIES
   OUTPUT_NAME varulo-exchange
   VERSION ${PROJECT_VERSION}
   SOVERSION ${PROJECT_VERSION_MAJOR})
-if(NOT WIN32)
+if(WIN32)
+  # A DLL exports what it defines; not so the compiler's run-time libraries
+  # linked into it, which the command that loads it links itself.
+  target_link_options(varulo_exchange_package PRIVATE
+    -Wl,--exclude-libs=libgcc.a:libgcc_eh.a:libstdc++.a:libwinpthread.a:libmingwex.a)
+else()
   set(varulo_exports ${CMAKE_CURRENT_LIST_DIR}/exchange.map)
   target_link_options(varulo_exchange_package PRIVATE
     -Wl,--version-script=${varulo_exports} -Wl,--no-undefined)

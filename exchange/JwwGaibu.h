@@ -323,7 +323,9 @@ public:
     // `host` (the encoding MojiCode, Zusun, WidF, the Cur fields, Mojisyu,
     // the layer tables, ...), then S_Init. Entities built here with A_ and
     // sent with S_EntAll are then the new ones only, written as the host
-    // expects. `host` may be this object: its entities are dropped.
+    // expects. The builders' attributes start at their initial values: give
+    // the adders an attribute record, or set them (A_LGrp(CurLGrp), ...).
+    // `host` may be this object: its entities are dropped.
     void StartFromHost(const TJGdata& host);
 
     // ---- buffer, file and commands (writer.cpp, attributes.cpp) ----

@@ -106,7 +106,8 @@ def source_toolchain():
 
 
 def compiler():
-    return cache_value("CMAKE_CXX_COMPILER")
+    """The C++ compiler of this build (for the Windows build, MinGW's)."""
+    return os.environ.get("VARULO_CXX") or cache_value("CMAKE_CXX_COMPILER")
 
 
 def run(command, cwd=None, env=None):
