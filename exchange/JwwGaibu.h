@@ -309,8 +309,8 @@ public:
     // read (missing, no regular file, a read that fails) leaves the lists
     // empty; the second form says why, in the system's words. A second file
     // read into the same object adds to what the first gave (its entities
-    // are appended, the first file's settings stay unless it sets them
-    // again): read each file into a fresh object, or call DataInit first.
+    // are appended; the host's current attributes stay the first file's):
+    // read each file into a fresh object, or call DataInit first.
     bool OpenTempFile(const std::u16string& fn);
     bool OpenTempFile(const std::u16string& fn, std::u16string& failure);
     // The same, and what a tool that checks files wants to know: which lines
@@ -362,14 +362,16 @@ public:
     void S_Lay(int32_t lay);                 // "ly" + layer in hex
     void S_Col(int32_t col, int32_t mode);   // "lc" + colour
     void S_Ltp(int32_t ltp, int32_t mode);   // "lt" + line type
-    void S_Wid(int32_t wid);                 // "lw" + width, only when WidF; -1 is CurWid; outside 0..30000: 0
+    // "lw" + width, only when WidF (the host sent one); -1 is CurWid; outside 0..30000: 0
+    void S_Wid(int32_t wid);
     // "cn" + text kind 1..10, or "cn0 w h d c" for the free size 0; a kind
     // outside 0..10 is CurMjs (with the current free size when that is 0).
     void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
     void S_Mbs(int32_t mbs);                 // "cc" + text base point 0..8 (outside: 0)
     void S_Font(std::u16string_view fnt);    // font name ("" and "<>": CurFont)
     void S_PCol(int32_t col, int32_t mode);  // "pn" + point colour
-    void S_SCol(int32_t col);                // "lc10 rgb": fill colour of solids (outside 0..0xFFFFFF: 0)
+    // "lc10 rgb": the fill colour of solids, RGB (outside 0..0xFFFFFF: 0)
+    void S_SCol(int32_t col);
     void S_SColRGB(int32_t r, int32_t g, int32_t b);  // as S_SCol, from components 0..255
     // Attribute bits of the next entity, "z1" ... "z5", written every time:
     // bits 1, 2, 4, 8, 16 (bit 16 takes the place of bit 8)

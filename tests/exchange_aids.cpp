@@ -209,7 +209,8 @@ TEST(Views, OfEveryKind) {
                             c.Solids3().size(), c.Solids4().size(), c.SolidsC().size(),
                             c.SolidsE().size(), c.SolidsO().size(), c.SolidsG().size()};
     const size_t expected[] = {1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1};
-    for (size_t k = 0; k < std::size(sizes); ++k) EXPECT_EQ(sizes[k], expected[k]) << "kind " << k + 1;
+    for (size_t k = 0; k < std::size(sizes); ++k)
+        EXPECT_EQ(sizes[k], expected[k]) << "kind " << k + 1;
     EXPECT_EQ(c.Order().size(), 14u);
 }
 
@@ -250,7 +251,8 @@ TEST(ReadReport, NamesTheLinesNoRecordTook) {
 }
 
 TEST(ReadReport, SaysWhereANulEndedTheText) {
-    const auto r = ReadWithReport(std::string("ci 0 0 5\r\nci 0 0", 16) + '\0' + "6\r\nci 0 0 7\r\n");
+    const std::string cut = std::string("ci 0 0 5\r\nci 0 0") + '\0' + "6\r\nci 0 0 7\r\n";
+    const auto r = ReadWithReport(cut);
     EXPECT_TRUE(r.read);
     EXPECT_TRUE(r.report.endedAtNul);
     EXPECT_EQ(r.report.lines, 2);

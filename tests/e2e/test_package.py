@@ -199,7 +199,8 @@ class Package(unittest.TestCase):
         """A Windows command needs no DLL of the compiler's."""
         if windows():
             dlls = [d.lower() for d in imported_dlls(exe)]
-            self.assertFalse([d for d in dlls if re.match(r"lib(stdc\+\+|gcc|winpthread)", d)], dlls)
+            runtime = [d for d in dlls if re.match(r"lib(stdc\+\+|gcc|winpthread)", d)]
+            self.assertEqual(runtime, [], dlls)
 
     # ---- the installed prefix ------------------------------------------------------
 
@@ -323,8 +324,8 @@ class Package(unittest.TestCase):
                           ("static library", "libvarulo_exchange.a"),
                           ("static library", "libvarulo_system.a")])
         root = set(os.listdir(build_dir)) - {".ninja_deps", ".ninja_log"}
-        self.assertEqual(root, {"CMakeCache.txt", "CMakeFiles", "build.ninja", "cmake_install.cmake",
-                                library_dir})
+        self.assertEqual(root, {"CMakeCache.txt", "CMakeFiles", "build.ninja",
+                                "cmake_install.cmake", library_dir})
 
     def assert_installs_its_own_only(self, build_dir):
         user_prefix = self.folder(os.path.basename(build_dir) + "-prefix")
