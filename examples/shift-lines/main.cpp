@@ -4,7 +4,8 @@
 // any other command would be (docs/EXCHANGE.md): the copies are built in a
 // document of their own, which takes the host's settings but none of its
 // entities (StartFromHost), and sent by the replay, so that the host gets
-// the new lines and not its own selection back.
+// the new lines and not its own selection back. Having no window, it gives
+// the replay an abort poll of its own.
 //
 // The host writes JWC_TEMP.TXT beside the command and starts it; the command
 // reads it and writes its drawing commands back into the same file, which
@@ -45,6 +46,9 @@ int main() {
     out.StartFromHost(in);
     for (const TJwwEntLine& line : in.Lines())
         out.A_Line(line.att, line.x1 + kDx, line.y1 + kDy, line.x2 + kDx, line.y2 + kDy);
+    // It has no window to be stopped from: an Escape pressed in another
+    // program (on Windows the key is the system's) must not stop its replay.
+    out.SetAbortPoll([] { return false; });
     out.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
     if (!out.SaveTempFile(exchange, failure)) {
         Fail("cannot write", exchange, failure);
