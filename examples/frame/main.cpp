@@ -89,6 +89,8 @@ int main() {
     jg.S_Col(jg.CurCol, 0);
     jg.S_Ltp(jg.CurLtp, 0);
     jg.S_Wid(jg.CurWid);
+    // For whoever reads the file; the host skips it.
+    jg.S_Comment(u" framed by frame");
     jg.S_PLineSet(x1, y1, x2, y1);
     jg.S_PLineSet(x2, y1, x2, y2);
     jg.S_PLineSet(x2, y2, x1, y2);

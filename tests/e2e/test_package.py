@@ -17,6 +17,7 @@ cross-built with the same toolchain and runs under Wine.
   of the installed headers on Linux;
 - callers in C++14: CMake raises them to C++17, a compiler told -std=c++14
   stops at the installed header's own message;
+- a comment of four words that reads back as no line (examples/frame);
 - a caller with headers of its own named as ours (platform/system.h,
   common/MyFunc.h), and with a DetSin function of its own (with the static
   library that links once our own names are in a namespace of ours:
@@ -45,8 +46,10 @@ DRAWING = b"lg2\r\nly3\r\nlc4\r\n0 0 100 0\r\nlc6\r\nlt2\r\n1 1 2 2\r\nci 0 0 10
 # already written).
 SHIFTED = b"lg2\r\nly3\r\nlc4\r\nlt1\r\n10 5 110 5\r\nlc6\r\nlt2\r\n11 6 12 7\r\n"
 # frame: the selection spans (-10, -10) to (100, 10); a margin of 5.5 around
-# it, in the host's current attributes (the first record of each kind).
-FRAMED = (b"lg2\r\nly3\r\nlc4\r\nlt2\r\npl\r\n-15.5 -15.5 105.5 -15.5\r\n"
+# it, in the host's current attributes (the first record of each kind). Its
+# comment, four words, is one field after the quote: no line for the host.
+FRAMED = (b"lg2\r\nly3\r\nlc4\r\nlt2\r\nh# \" framed by frame\r\n"
+          b"pl\r\n-15.5 -15.5 105.5 -15.5\r\n"
           b"105.5 -15.5 105.5 15.5\r\n105.5 15.5 -15.5 15.5\r\n-15.5 15.5 -15.5 -15.5\r\n#\r\n")
 HEADERS = [
     "include/varulo/common/MyFunc.h",
