@@ -395,21 +395,24 @@ public:
     // ty2); an m without visible character becomes the line's length.
     void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                double tx2, double ty2, std::u16string_view m);
-    // Solids in the fill colour: two, three or four corners ("sl"); a
-    // four-corner solid with coinciding corners goes out as a triangle or not.
-    void S_Solid2(double x1, double y1, double x2, double y2);
+    // Solids, in the fill colour (S_SCol) or a colour (S_Col).
+    void S_Solid2(double x1, double y1, double x2, double y2);  // "sl" and two corners
+    // "sl" and three corners
     void S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
+    // "sl" and four corners; with coinciding corners the triangle left of it, or nothing
     void S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                   double y4);
-    // Round solids: "sc" (cod -1, 0, 5 or 100), "se" (cod 0 or 100), and
-    // with the inner radius ri "so" and "sg"; h flatness, ka tilt, sa and da
-    // the host's two angles.
+    // Round solids, h the flatness, ka the tilt, sa and da the host's two angles:
+    // "sc x y r h ka sa da cod", cod -1, 0, 5 or 100
     void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                   int32_t cod);
+    // "se x y r h ka sa da cod", cod 0 or 100
     void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                   int32_t cod);
+    // "so x y r h ka sa da ri", with the inner radius ri below r
     void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                   double ri);
+    // "sg x y r h ka sa da ri", as S_SolidO
     void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                   double ri);
 
@@ -477,19 +480,22 @@ public:
                   double ax4, double ay4);
     void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
                   double ax3, double ay3, double ax4, double ay4);
-    // round solids, as S_SolidC, S_SolidD, S_SolidO and S_SolidG
+    // a round solid "sc" into EntSldC, as S_SolidC
     void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                   double ada, int32_t acod);
     void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
                   double aka, double asa, double ada, int32_t acod);
+    // a round solid "se" into EntSldE, as S_SolidD
     void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                   double ada, int32_t acod);
     void A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
                   double aka, double asa, double ada, int32_t acod);
+    // a round solid with a hole "so" into EntSldO, as S_SolidO
     void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                   double ada, double ari);
     void A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
                   double aka, double asa, double ada, double ari);
+    // a round solid with a hole "sg" into EntSldG, as S_SolidG
     void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                   double ada, double ari);
     void A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
