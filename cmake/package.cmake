@@ -1,38 +1,57 @@
-# The exchange layer as a package that other external commands are built
-# on: `cmake --install` puts TJGdata (exchange/), its helpers (common/) and
-# the OS half of the platform layer, headers and static libraries, under a
-# prefix with a CMake package:
-#   find_package(VaruloExchange CONFIG REQUIRED)
-#   target_link_libraries(my-command PRIVATE Varulo::exchange)
-# Nothing of the window layer or of the offset command goes in.
+# The exchange layer as a library that other external commands are built
+# on: TJGdata (exchange/), its helpers (common/) and the OS half of the
+# platform layer, nothing of the window layer or of the offset command.
+#
+# One target, Varulo::exchange, in the tree (add_subdirectory, FetchContent)
+# and installed (find_package(VaruloExchange), or pkg-config's
+# varulo-exchange). Its headers are reached under varulo/, as
+# <varulo/exchange/JwwGaibu.h>, and reach each other by relative names, so
+# that a command's own headers of the same names (platform/system.h,
+# common/MyFunc.h) never meet ours. It asks for C++17 at least. Static by
+# default; with BUILD_SHARED_LIBS one shared library that exports the
+# interface of the installed headers only.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/VaruloExchange)
-set(package_include ${CMAKE_INSTALL_INCLUDEDIR}/varulo)
-
-# The one target a command links: the exchange layer and what it needs.
-add_library(varulo_exchange_package INTERFACE)
-set_target_properties(varulo_exchange_package PROPERTIES EXPORT_NAME exchange)
-target_link_libraries(varulo_exchange_package INTERFACE varulo_exchange)
-
-# Only the headers a command includes: TJGdata and its records, the text,
-# number and geometry helpers, and the OS half (files, encodings, the
+# The headers a command includes: TJGdata and its records and aids, the
+# text, number and geometry helpers, and the OS half (files, encodings, the
 # executable's path, the Escape key).
-foreach(header exchange/JwwGaibu.h common/MyFunc.h platform/system.h)
-  get_filename_component(folder ${header} DIRECTORY)
-  install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${package_include}/${folder})
+set(varulo_public_headers
+  exchange/JwwGaibu.h
+  exchange/read_report.h
+  exchange/views.h
+  common/MyFunc.h
+  platform/system.h)
+
+# In the build tree, the same names under varulo/ as in an installed
+# prefix, for a project that takes Varulo in as a subproject.
+foreach(header ${varulo_public_headers})
+  configure_file(${PROJECT_SOURCE_DIR}/${header} ${PROJECT_BINARY_DIR}/include/varulo/${header}
+                 COPYONLY)
 endforeach()
 
-install(TARGETS varulo_exchange_package varulo_exchange varulo_common varulo_system
-        EXPORT VaruloExchangeTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(EXPORT VaruloExchangeTargets NAMESPACE Varulo:: DESTINATION ${package_dir})
+if(BUILD_SHARED_LIBS)
+  include(${CMAKE_CURRENT_LIST_DIR}/package_shared.cmake)
+else()
+  # The static libraries themselves, linked only: their own include paths
+  # (the source tree) stay the tree's.
+  add_library(varulo_exchange_package INTERFACE)
+  target_link_libraries(varulo_exchange_package INTERFACE $<LINK_ONLY:varulo_exchange>)
+  set(varulo_package_targets varulo_exchange_package varulo_exchange varulo_common varulo_system)
+endif()
 
-file(WRITE ${CMAKE_BINARY_DIR}/VaruloExchangeConfig.cmake
-  "include(\${CMAKE_CURRENT_LIST_DIR}/VaruloExchangeTargets.cmake)\n")
-write_basic_package_version_file(${CMAKE_BINARY_DIR}/VaruloExchangeConfigVersion.cmake
-  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
-install(FILES ${CMAKE_BINARY_DIR}/VaruloExchangeConfig.cmake
-              ${CMAKE_BINARY_DIR}/VaruloExchangeConfigVersion.cmake
-        DESTINATION ${package_dir})
+set_target_properties(varulo_exchange_package PROPERTIES EXPORT_NAME exchange)
+target_include_directories(varulo_exchange_package INTERFACE
+  $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+target_compile_features(varulo_exchange_package INTERFACE cxx_std_17)
+# A command for the Windows host is one .exe that needs no DLL of the
+# compiler's.
+if(WIN32)
+  target_link_options(varulo_exchange_package INTERFACE -static)
+endif()
+add_library(Varulo::exchange ALIAS varulo_exchange_package)
+
+if(VARULO_INSTALL)
+  include(${CMAKE_CURRENT_LIST_DIR}/package_install.cmake)
+endif()

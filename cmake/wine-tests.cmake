@@ -2,7 +2,7 @@
 # build folder, whose server runs from the first test to the last (CTest
 # fixtures; a subset run with -R gets them too).
 set(wine_session ${PROJECT_SOURCE_DIR}/tests/e2e/support/wine-session)
-set(wine_dir ${CMAKE_BINARY_DIR}/wine)
+set(wine_dir ${PROJECT_BINARY_DIR}/wine)
 
 get_property(wine_tests DIRECTORY PROPERTY TESTS)
 
@@ -20,3 +20,9 @@ endforeach()
 # window is one for all of them, whatever X display each draws on: two
 # tests that drive windows at once would take the focus from each other.
 set_tests_properties(e2e_test_window_wine e2e_test_double_start PROPERTIES RESOURCE_LOCK wine_desktop)
+# The key state is the desktop's too: the Escape that the window test holds
+# down is down for every program of the prefix, and stopped the replay and
+# the offset pass of whatever test ran beside it (the accuracy, replay, save
+# fault and package tests, on a second ctest run, which starts the long
+# window test first). It runs alone.
+set_tests_properties(e2e_test_window_wine PROPERTIES RUN_SERIAL TRUE)

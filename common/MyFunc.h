@@ -5,6 +5,8 @@
 // raises an error: bad numeric text becomes 0, a refused deletion false.
 #pragma once
 
+static_assert(__cplusplus >= 201703L, "Varulo's exchange layer needs C++17 or later (-std=c++17)");
+
 #include <cstdint>
 #include <string>
 #include <string_view>

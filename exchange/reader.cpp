@@ -359,6 +359,12 @@ const TRule* RuleFor(const TTokenizer& fields) {
     return nullptr;
 }
 
+// One more line read, and whether a rule took it.
+void Note(TReadReport& report, bool taken) {
+    ++report.lines;
+    if (!taken) report.ignored.push_back(report.lines);
+}
+
 }  // namespace
 
 TRecordForm RecordForm(const TTokenizer& fields) {
@@ -378,6 +384,21 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
 }
 
 bool TJGdata::OpenTempFile(const std::u16string& fn, std::u16string& failure) {
+    return ReadTempFile(fn, failure, nullptr);
+}
+
+bool TJGdata::OpenTempFile(const std::u16string& fn, std::u16string& failure,
+                           TReadReport& report) {
+    report = TReadReport{};
+    if (ReadTempFile(fn, failure, &report)) return true;
+    report = TReadReport{};
+    return false;
+}
+
+// The report, when there is one, learns of every line and of those that no
+// rule took.
+bool TJGdata::ReadTempFile(const std::u16string& fn, std::u16string& failure,
+                           TReadReport* report) {
     MojiCode = false;
     // Only a regular file is read; nothing else changes the object.
     if (const platform::FileProbe probe = platform::ProbeFile(fn);
@@ -392,8 +413,10 @@ bool TJGdata::OpenTempFile(const std::u16string& fn, std::u16string& failure) {
         for (std::u16string_view line; lines.Next(line);) {
             w_ReadShare = piece.from + perUnit * static_cast<double>(line.data() + line.size() -
                                                                      piece.text.data());
-            ReadTempLine(line, fields);
+            const bool taken = ReadTempLine(line, fields);
+            if (report) Note(*report, taken);
         }
+        if (report && lines.EndedAtNul()) report->endedAtNul = true;
         return !lines.EndedAtNul();
     };
     const auto encoding = platform::LoadTextFileInPieces(fn, take, &failure);
@@ -411,8 +434,10 @@ void TJGdata::ReadTempLine(std::u16string_view line) {
     ReadTempLine(line, fields);
 }
 
-void TJGdata::ReadTempLine(std::u16string_view line, TTokenizer& fields) {
+bool TJGdata::ReadTempLine(std::u16string_view line, TTokenizer& fields) {
     fields.Split(line);
-    if (fields.N() == 1 && fields.F(0).empty()) return;
-    if (const TRule* r = RuleFor(fields)) r->apply(*this, fields);
+    if (fields.N() == 1 && fields.F(0).empty()) return true;
+    const TRule* r = RuleFor(fields);
+    if (r) r->apply(*this, fields);
+    return r != nullptr;
 }

@@ -266,11 +266,12 @@ void TJGdata::S_EntSldG(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32
 void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                        int32_t a7, int32_t a8) {
     const int32_t a[8] = {a1, a2, a3, a4, a5, a6, a7, a8};
+    w_ReplayAborted = false;
     // The replay says itself that its coordinates are on paper.
     if (Zusun) SendMem(u"bz");
     const int32_t count = OrderCount(*this);
     for (int32_t i = 0; i < count; ++i) {
-        if (i % kEscPoll == 0 && EscPressed()) {
+        if (i % kEscPoll == 0 && PollAbort()) {
             StopJwwGaibu();
             break;
         }
@@ -285,12 +286,13 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
 void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                         int32_t a6, int32_t a7, int32_t a8) {
     const int32_t a[8] = {a1, a2, a3, a4, a5, a6, a7, a8};
+    w_ReplayAborted = false;
     if (Zusun) SendMem(u"bz");
     bool aborted = false;
     int32_t cur = 0;
     const int32_t count = OrderCount(*this);
     for (int32_t i = 0; i < count; ++i) {
-        if (i % kEscPoll == 0 && EscPressed()) {
+        if (i % kEscPoll == 0 && PollAbort()) {
             aborted = true;
             break;
         }
@@ -305,7 +307,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
     const int64_t last = grouped.empty() ? 0 : grouped.back().first;
     size_t k = 0;
     for (int64_t g = 1; g <= last && !aborted; ++g) {
-        aborted = EscPressed();
+        aborted = PollAbort();
         cur = 0;
         for (; !aborted && k < grouped.size() && grouped[k].first == g; ++k) {
             const bool more = k + 1 < grouped.size() && grouped[k + 1].first == g;

@@ -9,6 +9,8 @@
 
 #include "common/MyFunc.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/record_forms.h"
+#include "exchange/tokenizer.h"
 #include "platform/system.h"
 
 namespace {
@@ -150,7 +152,20 @@ void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) {
     a1.Attr = a2.Attr;
 }
 
-void TJGdata::S_Comment(std::u16string_view s) { SendGluedText("h#", s); }
+// "h#" glued to the text, as long as the reader (and so the host) takes that
+// line for nothing: a text of four blank-separated fields would read back as
+// a line, one with "file=" in its first word as the drawing's name. Such a
+// text goes after "h# \"", where it is one field whatever it holds: the line
+// is then "h#" and one text, which no record has.
+void TJGdata::S_Comment(std::u16string_view s) {
+    std::u16string line = u"h#";
+    line.append(s);
+    std::replace_if(line.begin(), line.end(), IsLineBreak, u' ');
+    TTokenizer fields;
+    fields.Split(line);
+    if (RecordForm(fields) != TRecordForm::None) line.insert(2, u" \"");
+    SendMem(line);
+}
 
 void TJGdata::S_Area() { SendReals("hn", {AreaX1, AreaY1, AreaX2, AreaY2}); }
 

@@ -5,6 +5,8 @@
 // the Escape key without any window backend.
 #pragma once
 
+static_assert(__cplusplus >= 201703L, "Varulo's exchange layer needs C++17 or later (-std=c++17)");
+
 #include <cstdint>
 #include <functional>
 #include <optional>

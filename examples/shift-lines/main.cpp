@@ -2,8 +2,10 @@
 // and 5 mm up, each copy in its line's own layer, colour, line type and
 // width. A small external command built on Varulo's exchange layer, the way
 // any other command would be (docs/EXCHANGE.md): the copies are built in a
-// TJGdata of their own and sent by the replay, so that the host gets the
-// new lines and not its own selection back.
+// document of their own, which takes the host's settings but none of its
+// entities (StartFromHost), and sent by the replay, so that the host gets
+// the new lines and not its own selection back. Having no window, it gives
+// the replay an abort poll of its own.
 //
 // The host writes JWC_TEMP.TXT beside the command and starts it; the command
 // reads it and writes its drawing commands back into the same file, which
@@ -11,8 +13,8 @@
 #include <cstdio>
 #include <string>
 
-#include "exchange/JwwGaibu.h"
-#include "platform/system.h"
+#include <varulo/exchange/JwwGaibu.h>
+#include <varulo/platform/system.h>
 
 namespace {
 
@@ -21,16 +23,6 @@ constexpr double kDx = 10, kDy = 5;
 void Fail(const char* what, const std::u16string& name, const std::u16string& why) {
     std::fprintf(stderr, "shift-lines: %s %s: %s\n", what, platform::Utf16ToUtf8(name).c_str(),
                  platform::Utf16ToUtf8(why).c_str());
-}
-
-// What the writer consults of the drawing that the host sent.
-void TakeSettings(TJGdata& out, const TJGdata& in) {
-    out.MojiCode = in.MojiCode;  // written back in the encoding it came in
-    out.Zusun = in.Zusun;        // coordinates on paper, as the host wrote them
-    out.WidF = in.WidF;          // line widths only when the host sends them
-    out.CurWid = in.CurWid;
-    out.CurLGrp = in.CurLGrp;    // the layer the host is in, restored at the end
-    out.CurLay = in.CurLay;
 }
 
 }  // namespace
@@ -51,12 +43,12 @@ int main() {
         return 1;
     }
     TJGdata out;
-    TakeSettings(out, in);
-    for (int32_t i = 0; i < in.EntLineN; ++i) {
-        const TJwwEntLine& line = in.EntLine[i];
+    out.StartFromHost(in);
+    for (const TJwwEntLine& line : in.Lines())
         out.A_Line(line.att, line.x1 + kDx, line.y1 + kDy, line.x2 + kDx, line.y2 + kDy);
-    }
-    out.S_Init();
+    // It has no window to be stopped from: an Escape pressed in another
+    // program (on Windows the key is the system's) must not stop its replay.
+    out.SetAbortPoll([] { return false; });
     out.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
     if (!out.SaveTempFile(exchange, failure)) {
         Fail("cannot write", exchange, failure);

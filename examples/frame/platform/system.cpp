@@ -1,0 +1,7 @@
+#include "platform/system.h"
+
+namespace frame {
+
+std::string CommandName() { return "frame"; }
+
+}  // namespace frame
