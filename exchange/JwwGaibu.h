@@ -495,8 +495,8 @@ public:
 private:
     TRealTexts w_RealTexts;
     // reader
-    void ReadTempLine(std::u16string_view line);
-    // The same with the tokenizer that serves the whole file.
+    // One line of the exchange file, split by the tokenizer that serves the
+    // whole file.
     void ReadTempLine(std::u16string_view line, TTokenizer& fields);
     // writer: the old exchange file after a failed save
     static std::u16string WithoutOldFile(const std::u16string& fn);

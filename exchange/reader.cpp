@@ -406,11 +406,6 @@ bool TJGdata::OpenTempFile(const std::u16string& fn, std::u16string& failure) {
     return true;
 }
 
-void TJGdata::ReadTempLine(std::u16string_view line) {
-    TTokenizer fields;
-    ReadTempLine(line, fields);
-}
-
 void TJGdata::ReadTempLine(std::u16string_view line, TTokenizer& fields) {
     fields.Split(line);
     if (fields.N() == 1 && fields.F(0).empty()) return;
