@@ -12,6 +12,7 @@
 #include "app/offset/offset.h"
 #include "common/MyFunc.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/kinds.h"
 #include "host/accuracy_measure.h"
 #include "host/commands.h"
 #include "platform/system.h"
@@ -134,11 +135,11 @@ int RunAccuracy(const HostArgs& args) {
     for (int i = 0; i < jg.EntN; ++i) {
         const TJwwEntNo& e = jg.EntNo[static_cast<size_t>(i)];
         std::string line;
-        if (e.yn == 2)
-            line = Line("circle", ++number, MeasureCircle(jg.EntCirc[e.no], *r.distance), r);
-        else if (e.yn == 3)
-            line = Line(KindOf(jg.EntArc[e.no]), ++number,
-                        MeasureArc(jg.EntArc[e.no], *r.distance, r.divisions, r.tolerance), r);
+        if (const auto* circle = varulo::RecordAt<varulo::kEntCirc>(jg, e))
+            line = Line("circle", ++number, MeasureCircle(*circle, *r.distance), r);
+        else if (const auto* arc = varulo::RecordAt<varulo::kEntArc>(jg, e))
+            line = Line(KindOf(*arc), ++number,
+                        MeasureArc(*arc, *r.distance, r.divisions, r.tolerance), r);
         else
             continue;
         std::printf("%s\n", line.c_str());
