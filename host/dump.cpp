@@ -7,6 +7,7 @@
 #include "exchange/JwwGaibu.h"
 #include "exchange/kinds.h"
 #include "host/commands.h"
+#include "host/failure.h"
 #include "host/json.h"
 #include "platform/system.h"
 
@@ -285,17 +286,11 @@ void PutEntities(TJsonWriter& j, const TJGdata& d) {
 }  // namespace
 
 int RunDump(const HostArgs& args) {
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: varulo-host dump FILE\n");
-        return 2;
-    }
+    if (args.size() != 1) return WrongCommandLine("dump", "");
     TJGdata d;
     std::u16string failure;
-    if (!d.OpenTempFile(platform::Utf8ToUtf16(args[0]), failure)) {
-        std::fprintf(stderr, "varulo-host dump: cannot read %s: %s\n", args[0].c_str(),
-                     platform::Utf16ToUtf8(failure).c_str());
-        return 1;
-    }
+    if (!d.OpenTempFile(platform::Utf8ToUtf16(args[0]), failure))
+        return Fail("dump", "cannot read " + args[0] + ": " + platform::Utf16ToUtf8(failure));
     TJsonWriter j;
     j.BeginObject();
     PutSettings(j, d);

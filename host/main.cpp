@@ -29,6 +29,12 @@ int Usage() {
 
 }  // namespace
 
+std::string_view UsageOf(std::string_view command) {
+    for (const THostCommand& c : kCommands)
+        if (command == c.name) return c.usage;
+    return command;
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     // Replays go to standard output byte for byte, CR LF included.

@@ -2,11 +2,11 @@
 #include "host/report.h"
 
 #include <array>
-#include <charconv>
 #include <map>
 
 #include "exchange/JwwGaibu.h"
 #include "exchange/kinds.h"
+#include "host/numbers.h"
 #include "host/svg_canvas.h"
 
 namespace {
@@ -57,19 +57,14 @@ int32_t FillOf(const T& e) {
 // indicated point, fill
 using TGroup = std::array<int32_t, 9>;
 
-std::string Int(int64_t v) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
 std::string Describe(const TGroup& g, int count) {
     const TKindName& k = NameOf(g[0]);
-    std::string s = "  " + Int(count) + " " + (count == 1 ? k.one : k.many) + ": layer group " +
-                    Int(g[1]) + ", layer " + Int(g[2]) + ", colour " + Int(g[3]) +
-                    ", line type " + Int(g[4]) + ", line width " + Int(g[5]);
-    if (g[6] != 0) s += ", attribute bits " + Int(g[6]);
-    if (g[7] != 0) s += ", indicated point " + Int(g[7]);
+    std::string s = "  " + IntText(count) + " " + (count == 1 ? k.one : k.many) +
+                    ": layer group " + IntText(g[1]) + ", layer " + IntText(g[2]) +
+                    ", colour " + IntText(g[3]) + ", line type " + IntText(g[4]) +
+                    ", line width " + IntText(g[5]);
+    if (g[6] != 0) s += ", attribute bits " + IntText(g[6]);
+    if (g[7] != 0) s += ", indicated point " + IntText(g[7]);
     if (g[8] >= 0) s += ", fill " + RgbHex(g[8]);
     return s + "\n";
 }
@@ -87,7 +82,7 @@ std::string DrawnReport(const TJGdata& d) {
             ++total;
         });
     }
-    std::string s = "drawn: " + Int(total) + (total == 1 ? " entity\n" : " entities\n");
+    std::string s = "drawn: " + IntText(total) + (total == 1 ? " entity\n" : " entities\n");
     for (const auto& [group, count] : groups) s += Describe(group, count);
     return s;
 }
