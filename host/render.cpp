@@ -2,7 +2,6 @@
 // files into one picture, the first in grey and the others in their
 // colours; with --reference, the exact offset at distance D of the first
 // file's curves dashed on top.
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,8 +12,8 @@
 #include "host/commands.h"
 #include "host/failure.h"
 #include "host/numbers.h"
-#include "host/paths.h"
 #include "host/svg.h"
+#include "platform/host_files.h"
 #include "platform/system.h"
 
 namespace {
@@ -58,10 +57,8 @@ TRefusal ReadArgs(const HostArgs& args, TRenderArgs& r) {
 // The input that the picture would replace, if any: the same file, however
 // it is named (another spelling, a link), as the system sees it.
 std::optional<std::string> OverwrittenInput(const TRenderArgs& r) {
-    for (const std::string& file : r.files) {
-        std::error_code ec;
-        if (std::filesystem::equivalent(PathOf(*r.svg), PathOf(file), ec) && !ec) return file;
-    }
+    for (const std::string& file : r.files)
+        if (platform::SameFile(*r.svg, file)) return file;
     return std::nullopt;
 }
 

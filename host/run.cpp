@@ -5,7 +5,6 @@
 // folder's own JWC_TEMP.TXT, if it had one, is back in place afterwards
 // whatever happened.
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,11 +15,11 @@
 #include "host/exchange_folder.h"
 #include "host/failure.h"
 #include "host/numbers.h"
-#include "host/paths.h"
 #include "host/process.h"
 #include "host/records.h"
 #include "host/report.h"
 #include "host/svg.h"
+#include "platform/host_files.h"
 #include "platform/process.h"
 #include "platform/system.h"
 
@@ -60,7 +59,7 @@ void Say(const std::string& message) { ::Say(kName, message); }
 int Fail(const std::string& message) { return ::Fail(kName, message); }
 
 std::string HostFolder() {
-    return Utf8Of(PathOf(platform::Utf16ToUtf8(platform::ExecutablePath())).parent_path());
+    return platform::FolderOfName(platform::Utf16ToUtf8(platform::ExecutablePath()));
 }
 
 std::optional<TCommand> CommandOf(const TRunArgs& r, std::string& error) {
@@ -69,33 +68,27 @@ std::optional<TCommand> CommandOf(const TRunArgs& r, std::string& error) {
     if (r.command)
         words = SplitCommandWords(*r.command, error);
     else
-        words = {host + "/" + platform::WindowCommandName()};
+        words = {platform::NameInFolder(host, platform::WindowCommandName())};
     if (words.empty()) return std::nullopt;
     return ResolveCommand(std::move(words), host, error);
-}
-
-std::filesystem::path Canonical(const std::string& utf8) {
-    std::error_code ec;
-    const std::filesystem::path c = std::filesystem::weakly_canonical(PathOf(utf8), ec);
-    return ec ? PathOf(utf8) : c;
 }
 
 // The copies that the run writes must not land on the files that it keeps
 // safe: the folder's own exchange file, the place where it waits, the
 // drawing.
 bool OutputsStayClear(const TRunArgs& r, const TExchangeFolder& folder, std::string& error) {
-    const std::filesystem::path kept[] = {Canonical(folder.exchange), Canonical(folder.saved),
-                                          Canonical(r.drawing)};
-    std::vector<std::pair<std::string, std::filesystem::path>> outputs;
-    if (r.svg) outputs.emplace_back("--svg " + *r.svg, Canonical(*r.svg));
-    if (r.keep) {
-        const std::filesystem::path dir = Canonical(*r.keep);
-        outputs.emplace_back("--keep " + *r.keep, dir / "JWC_TEMP.TXT");
-    }
-    for (const auto& [option, path] : outputs) {
-        for (const std::filesystem::path& k : kept) {
-            if (path == k) {
-                error = option + " would write over " + Utf8Of(k);
+    using platform::ResolvedName;
+    const std::string kept[] = {ResolvedName(folder.exchange), ResolvedName(folder.saved),
+                                ResolvedName(r.drawing)};
+    std::vector<std::pair<std::string, std::string>> outputs;
+    if (r.svg) outputs.emplace_back("--svg " + *r.svg, ResolvedName(*r.svg));
+    if (r.keep)
+        outputs.emplace_back("--keep " + *r.keep,
+                             ResolvedName(platform::NameInFolder(*r.keep, "JWC_TEMP.TXT")));
+    for (const auto& [option, name] : outputs) {
+        for (const std::string& k : kept) {
+            if (name == k) {
+                error = option + " would write over " + k;
                 return false;
             }
         }
@@ -151,9 +144,8 @@ std::string Failure(const platform::ProcessEnd& end, const TRunArgs& r, const TC
 }
 
 bool Keep(const std::string& dir, const std::string& bytes, std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(PathOf(dir), ec);
-    const std::string name = Utf8Of(PathOf(dir) / "JWC_TEMP.TXT");
+    platform::MakeFolders(dir);
+    const std::string name = platform::NameInFolder(dir, "JWC_TEMP.TXT");
     if (platform::SaveBytesFile(platform::Utf8ToUtf16(name), bytes)) return true;
     error = "cannot keep a copy as " + name;
     return false;
