@@ -77,7 +77,7 @@ TEST_F(HostFiles, AFullNameIsTheSameHoweverWritten) {
 TEST_F(HostFiles, ResolvedNamesMeetForTheSamePlace) {
     Write("a.txt", "a");
     // An existing file and a new one, each written two ways.
-    for (const std::string& leaf : {"a.txt", "new.txt"}) {
+    for (const std::string leaf : {"a.txt", "new.txt"}) {
         SCOPED_TRACE(leaf);
         EXPECT_EQ(ResolvedName(dir + "/./" + leaf), ResolvedName(Name(leaf)));
         EXPECT_NE(ResolvedName(Name(leaf)), ResolvedName(Name("b.txt")));
