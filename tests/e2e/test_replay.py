@@ -8,13 +8,11 @@ fixture, replaying the replay's output gives the same bytes again.
 
 import glob
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import scratch  # noqa: E402
 import varulo  # noqa: E402
 
 GOLDEN = [
@@ -38,30 +36,8 @@ def exchange_fixtures():
     return names
 
 
-class Replay(unittest.TestCase):
-    def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="varulo-replay-")
-
-    def tearDown(self):
-        shutil.rmtree(self.folder, ignore_errors=True)
-
-    def path(self, name):
-        return os.path.join(self.folder, name)
-
-    def write(self, name, data):
-        with open(self.path(name), "wb") as f:
-            f.write(data)
-
-    def read(self, name):
-        with open(self.path(name), "rb") as f:
-            return f.read()
-
-    def host(self, *args):
-        """Runs varulo-host in the folder; paths are relative so that they
-        mean the same under Wine."""
-        env = dict(os.environ, WINEDEBUG="-all")
-        return subprocess.run(varulo.emulator() + [varulo.executable("varulo-host"), *args],
-                              cwd=self.folder, env=env, capture_output=True, timeout=300)
+class Replay(scratch.FolderTest):
+    prefix = "varulo-replay-"
 
     def replay(self, name, *options):
         """The bytes that replay writes with -o, after checking its status."""
