@@ -1,8 +1,8 @@
 // The fifteen record kinds of TJGdata in one table: each kind's code (the
 // `yn` of the order list EntNo), its list and count, the keyword of its
 // record in the exchange file and the list's name. Every loop over the
-// kinds, and every dispatch on a kind code, goes through this table, so a
-// kind's code, list and count cannot be paired wrongly in one place only.
+// kinds, and every dispatch on a kind code, goes through this table: a
+// kind's code, list and count are paired here and nowhere else.
 #pragma once
 
 #include <cstddef>
