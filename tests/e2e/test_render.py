@@ -315,6 +315,7 @@ class Render(scratch.FolderTest):
             with self.subTest(value=value):
                 proc = self.host("render", "a.txt", "--svg", "out.svg", "--reference", value)
                 self.assertEqual(proc.returncode, 2)
+                self.assertIn(b"--reference must be a number other than 0", proc.stderr)
                 self.assertIn(b"usage", proc.stderr)
                 self.assertFalse(os.path.exists(self.path("out.svg")))
 

@@ -110,14 +110,24 @@ class Replay(scratch.FolderTest):
 
     def test_bad_arguments_are_refused(self):
         self.write("a.txt", b"ci 0 0 1\r\n")
-        for args in (["replay"], ["replay", "a.txt", "--override=1,2,3"],
-                     ["replay", "a.txt", "--override=1,2,3,4,5,6,7,x"], ["replay", "a.txt", "-o"],
-                     ["replay", "a.txt", "--what"]):
+        eight = b"--override= takes eight whole numbers"
+        cases = [
+            (["replay"], b"no file given"),
+            (["replay", "a.txt", "--override=1,2,3"], eight),
+            (["replay", "a.txt", "--override=1,2,3,4,5,6,7,x"], eight),
+            (["replay", "a.txt", "--override=1,2,3,4,5,6,7,8,9"], eight),
+            (["replay", "a.txt", "-o"], b"-o needs a value"),
+            (["replay", "a.txt", "--what"], b"unknown option --what"),
+            (["replay", "a.txt", "b.txt"], b"unexpected argument b.txt"),
+            (["replay", "-a.txt"], b"unexpected argument -a.txt"),
+        ]
+        for args, why in cases:
             with self.subTest(args=args):
                 proc = self.host(*args)
                 self.assertEqual(proc.returncode, 2)
                 self.assertEqual(proc.stdout, b"")
-                self.assertIn(b"usage", proc.stderr)
+                self.assertIn(b"varulo-host replay: " + why, proc.stderr)
+                self.assertIn(b"usage: varulo-host replay FILE", proc.stderr)
 
 
 if __name__ == "__main__":
