@@ -108,6 +108,16 @@ class Dump(scratch.FolderTest):
                 self.assertEqual(proc.stdout, b"")
                 self.assertIn(f"varulo-host dump: cannot read {name}: ".encode(), proc.stderr)
 
+    def test_names_come_whole_from_the_command_line(self):
+        """A name with characters that no ANSI code page holds together, on
+        Windows too: the wide command line's, not the ANSI one's."""
+        name = "図面 ü.txt"
+        fresh = self.dump(name, b"ci 0 0 1\r\n")
+        self.assertEqual(len(fresh["EntCirc"]), 1)
+        proc = self.host("dump", "無い ü.txt")
+        self.assertEqual(proc.returncode, 1)
+        self.assertIn("varulo-host dump: cannot read 無い ü.txt: ".encode(), proc.stderr)
+
     def test_empty_file_gives_the_fresh_object(self):
         fresh = self.dump("empty.txt", b"")
         self.assertFalse(fresh["MojiCode"])
