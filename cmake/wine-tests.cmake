@@ -20,3 +20,13 @@ endforeach()
 # window is one for all of them, whatever X display each draws on: two
 # tests that drive windows at once would take the focus from each other.
 set_tests_properties(e2e_test_window_wine e2e_test_double_start PROPERTIES RESOURCE_LOCK wine_desktop)
+
+# The asynchronous key state is the Wine desktop's as well: while the window
+# test holds Escape down, every program of the prefix that polls it (a
+# replay, the accuracy tool, a generation pass) stops as if its own user had
+# pressed it; and a release that comes after the window has closed reaches
+# no Wine window, so the key stays down for the console programs until the
+# session ends. So the window test comes after every other test.
+set(before_window_test ${wine_tests})
+list(REMOVE_ITEM before_window_test e2e_test_window_wine)
+set_tests_properties(e2e_test_window_wine PROPERTIES DEPENDS "${before_window_test}")
