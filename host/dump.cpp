@@ -283,14 +283,16 @@ void PutEntities(TJsonWriter& j, const TJGdata& d) {
     });
 }
 
+constexpr std::string_view kName = "dump";
+
 }  // namespace
 
 int RunDump(const HostArgs& args) {
-    if (args.size() != 1) return WrongCommandLine("dump", "");
+    if (args.size() != 1) return WrongCommandLine(kName, "");
     TJGdata d;
     std::u16string failure;
     if (!d.OpenTempFile(platform::Utf8ToUtf16(args[0]), failure))
-        return Fail("dump", "cannot read " + args[0] + ": " + platform::Utf16ToUtf8(failure));
+        return Fail(kName, "cannot read " + args[0] + ": " + platform::Utf16ToUtf8(failure));
     TJsonWriter j;
     j.BeginObject();
     PutSettings(j, d);
