@@ -40,8 +40,19 @@ run: build
 	@bash scripts/run-demo.sh
 
 # Varulo side by side with mawk, GEOS's offset curve, cat and its own window:
-# the table of docs/PERFORMANCE.md, in about three minutes.
+# the table of docs/PERFORMANCE.md, in about three minutes. It needs mawk and
+# GNU time, and the benchmarks beside it (bench/bench_*.cpp) Google Benchmark,
+# which the build leaves out when it is missing; `make deps` installs them.
 bench: build
+	@missing=""; \
+	command -v mawk >/dev/null || missing="$$missing mawk"; \
+	[ -x /usr/bin/time ] || missing="$$missing time"; \
+	[ -x build/release/bin/bench_exchange_reader ] || missing="$$missing libbenchmark-dev"; \
+	if [ -n "$$missing" ]; then \
+	  echo "make bench needs the Debian packages$$missing" \
+	    "(bash scripts/install-deps.sh installs them)" >&2; \
+	  exit 1; \
+	fi
 	python3 bench/run.py --bin build/release
 
 clean:

@@ -20,9 +20,13 @@ endforeach()
 # window is one for all of them, whatever X display each draws on: two
 # tests that drive windows at once would take the focus from each other.
 set_tests_properties(e2e_test_window_wine e2e_test_double_start PROPERTIES RESOURCE_LOCK wine_desktop)
-# The key state is the desktop's too: the Escape that the window test holds
-# down is down for every program of the prefix, and stopped the replay and
-# the offset pass of whatever test ran beside it (the accuracy, replay, save
-# fault and package tests, on a second ctest run, which starts the long
-# window test first). It runs alone.
-set_tests_properties(e2e_test_window_wine PROPERTIES RUN_SERIAL TRUE)
+
+# The asynchronous key state is the Wine desktop's as well: while the window
+# test holds Escape down, every program of the prefix that polls it (a
+# replay, the accuracy tool, a generation pass) stops as if its own user had
+# pressed it; and a release that comes after the window has closed reaches
+# no Wine window, so the key stays down for the console programs until the
+# session ends. So the window test comes after every other test.
+set(before_window_test ${wine_tests})
+list(REMOVE_ITEM before_window_test e2e_test_window_wine)
+set_tests_properties(e2e_test_window_wine PROPERTIES DEPENDS "${before_window_test}")

@@ -729,9 +729,8 @@ private:
     bool w_ReplayAborted = false;       // the last replay stopped at the poll
     // reader
     bool ReadTempFile(const std::u16string& fn, std::u16string& failure, TReadReport* report);
-    void ReadTempLine(std::u16string_view line);
-    // The same with the tokenizer that serves the whole file; false when no
-    // rule took the line.
+    // One line of the exchange file, split by the tokenizer that serves the
+    // whole file; false when no rule took the line.
     bool ReadTempLine(std::u16string_view line, TTokenizer& fields);
     // the replay: asks the abort poll, and remembers a stop
     bool PollAbort();

@@ -3,6 +3,7 @@
 // a command; a replay sends the lists.
 #include "common/MyFunc.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/kinds.h"
 #include "exchange/shared_rules.h"
 
 namespace {
@@ -103,7 +104,7 @@ void TJGdata::A_Attr(int32_t att) {
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
     if (Coincide(ax1, ay1, ax2, ay2)) return;
-    TJwwEntLine& e = AppendEnt(1, EntLine, EntLineN);
+    TJwwEntLine& e = varulo::AppendOf<varulo::kEntLine>(*this);
     GetWorkAttr(e.att);
     e.CrvNo = 0;
     e.x1 = ax1;
@@ -114,7 +115,7 @@ void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
     if (ar <= kTolerance) return;
-    TJwwEntCircle& e = AppendEnt(2, EntCirc, EntCircN);
+    TJwwEntCircle& e = varulo::AppendOf<varulo::kEntCirc>(*this);
     GetWorkAttr(e.att);
     e.cx = ax;
     e.cy = ay;
@@ -124,7 +125,7 @@ void TJGdata::A_Circle(double ax, double ay, double ar) {
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
                     double aka) {
     if (ar <= kTolerance) return;
-    TJwwEntArc& e = AppendEnt(3, EntArc, EntArcN);
+    TJwwEntArc& e = varulo::AppendOf<varulo::kEntArc>(*this);
     GetWorkAttr(e.att);
     e.cx = ax;
     e.cy = ay;
@@ -140,7 +141,7 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
     ano = rules::ValidTextCode(ano);
     if (NearZero(ax2) && NearZero(ay2)) return;
     if (StrNoSpace(am).empty()) return;
-    TJwwEntText& e = AppendEnt(4, EntText, EntTextN);
+    TJwwEntText& e = varulo::AppendOf<varulo::kEntText>(*this);
     GetWorkAttr(e.att);
     e.no = ano;
     rules::FillTextKind(*this, e);
@@ -152,7 +153,7 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
 }
 
 void TJGdata::A_Ten(double ax, double ay) {
-    TJwwEntPnt& e = AppendEnt(5, EntPnt, EntPntN);
+    TJwwEntPnt& e = varulo::AppendOf<varulo::kEntPnt>(*this);
     GetWorkAttr(e.att);
     e.att.Col = w_PtCol;
     e.px = ax;
@@ -160,7 +161,7 @@ void TJGdata::A_Ten(double ax, double ay) {
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) {
-    TJwwEntMark& e = AppendEnt(6, EntMark, EntMarkN);
+    TJwwEntMark& e = varulo::AppendOf<varulo::kEntMark>(*this);
     GetWorkAttr(e.att);
     e.att.Col = w_PtCol;
     e.px = ax;
@@ -176,7 +177,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     if (NearZero(tx2) && NearZero(ty2)) return;
     std::u16string text;
     if (!DimText(lx1, ly1, lx2, ly2, m, text)) return;
-    TJwwEntDim& e = AppendEnt(7, EntDim, EntDimN);
+    TJwwEntDim& e = varulo::AppendOf<varulo::kEntDim>(*this);
     GetWorkAttr(e.att);
     GetWorkAttr(e.lin.att);
     e.lin.CrvNo = 0;
@@ -196,7 +197,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
     if (Coincide(ax1, ay1, ax2, ay2)) return;
-    TJwwEntSld2& e = AppendEnt(9, EntSld2, EntSld2N);
+    TJwwEntSld2& e = varulo::AppendOf<varulo::kEntSld2>(*this);
     GetWorkAttr(e.att);
     e.Color = w_SlCol;
     e.x1 = ax1;
@@ -209,7 +210,7 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
     if (Coincide(ax1, ay1, ax2, ay2) || Coincide(ax2, ay2, ax3, ay3) ||
         Coincide(ax3, ay3, ax1, ay1))
         return;
-    TJwwEntSld3& e = AppendEnt(10, EntSld3, EntSld3N);
+    TJwwEntSld3& e = varulo::AppendOf<varulo::kEntSld3>(*this);
     GetWorkAttr(e.att);
     e.Color = w_SlCol;
     e.x1 = ax1;
@@ -227,7 +228,7 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
         rules::QuadCorners({ax1, ay1}, {ax2, ay2}, {ax3, ay3}, {ax4, ay4});
     if (c.n == 3) A_Solid3(c.at[0].x, c.at[0].y, c.at[1].x, c.at[1].y, c.at[2].x, c.at[2].y);
     if (c.n != 4) return;
-    TJwwEntSld4& e = AppendEnt(11, EntSld4, EntSld4N);
+    TJwwEntSld4& e = varulo::AppendOf<varulo::kEntSld4>(*this);
     GetWorkAttr(e.att);
     e.Color = w_SlCol;
     e.x1 = ax1;
@@ -244,7 +245,7 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
                        double ada, int32_t acod) {
     if (ar <= kTolerance || NearZero(ah)) return;
     if (acod != -1 && acod != 0 && acod != 5 && acod != 100) return;
-    TJwwEntSldC& e = AppendEnt(12, EntSldC, EntSldCN);
+    TJwwEntSldC& e = varulo::AppendOf<varulo::kEntSldC>(*this);
     GetWorkAttr(e.att);
     e.Color = w_SlCol;
     FillRound(e, ax, ay, ar, ah, aka, asa, ada);
@@ -255,7 +256,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
                        double ada, int32_t acod) {
     if (ar <= kTolerance || NearZero(ah)) return;
     if (acod != 0 && acod != 100) return;
-    TJwwEntSldC& e = AppendEnt(13, EntSldE, EntSldEN);
+    TJwwEntSldC& e = varulo::AppendOf<varulo::kEntSldE>(*this);
     GetWorkAttr(e.att);
     e.Color = w_SlCol;
     FillRound(e, ax, ay, ar, ah, aka, asa, ada);
@@ -265,7 +266,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
     if (ar <= kTolerance || ThinRing(ar, ari) || NearZero(ah)) return;
-    TJwwEntSldD& e = AppendEnt(14, EntSldO, EntSldON);
+    TJwwEntSldD& e = varulo::AppendOf<varulo::kEntSldO>(*this);
     GetWorkAttr(e.att);
     e.Color = w_SlCol;
     FillRound(e, ax, ay, ar, ah, aka, asa, ada);
@@ -275,7 +276,7 @@ void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, d
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
     if (ar <= kTolerance || ThinRing(ar, ari) || NearZero(ah)) return;
-    TJwwEntSldD& e = AppendEnt(15, EntSldG, EntSldGN);
+    TJwwEntSldD& e = varulo::AppendOf<varulo::kEntSldG>(*this);
     GetWorkAttr(e.att);
     e.Color = w_SlCol;
     FillRound(e, ax, ay, ar, ah, aka, asa, ada);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/kinds.h"
 
 namespace {
 template <class T>
@@ -55,40 +56,14 @@ void TJGdata::DataInit() {
 
     EntN = 0;
     Release(EntNo);
-    EntLineN = 0;
-    Release(EntLine);
+    varulo::ForEachKind([this](const auto& kind) {
+        this->*kind.count = 0;
+        Release(this->*kind.list);
+    });
     EntSunLine = TJwwEntLine{};
     EntSunLine.att.Col = 1;
     EntSunLine.att.Ltp = 1;
     EntSunLine.x2 = 1.0;
-    EntCircN = 0;
-    Release(EntCirc);
-    EntArcN = 0;
-    Release(EntArc);
-    EntTextN = 0;
-    Release(EntText);
-    EntPntN = 0;
-    Release(EntPnt);
-    EntMarkN = 0;
-    Release(EntMark);
-    EntDimN = 0;
-    Release(EntDim);
-    EntBlkN = 0;
-    Release(EntBlk);
-    EntSld2N = 0;
-    Release(EntSld2);
-    EntSld3N = 0;
-    Release(EntSld3);
-    EntSld4N = 0;
-    Release(EntSld4);
-    EntSldCN = 0;
-    Release(EntSldC);
-    EntSldEN = 0;
-    Release(EntSldE);
-    EntSldON = 0;
-    Release(EntSldO);
-    EntSldGN = 0;
-    Release(EntSldG);
 
     t_MemN = 0;
     t_Mem.Clear();
@@ -105,21 +80,7 @@ void TJGdata::DataFree() {
     Release(LayName);
     Release(IPoints);
     Release(EntNo);
-    Release(EntLine);
-    Release(EntCirc);
-    Release(EntArc);
-    Release(EntText);
-    Release(EntPnt);
-    Release(EntMark);
-    Release(EntDim);
-    Release(EntBlk);
-    Release(EntSld2);
-    Release(EntSld3);
-    Release(EntSld4);
-    Release(EntSldC);
-    Release(EntSldE);
-    Release(EntSldO);
-    Release(EntSldG);
+    varulo::ForEachKind([this](const auto& kind) { Release(this->*kind.list); });
     t_Mem.Clear();
     Release(t_PLine);
 }

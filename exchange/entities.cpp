@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/kinds.h"
 #include "exchange/rules.h"
 #include "exchange/shared_rules.h"
 #include "exchange/tokenizer.h"
@@ -19,9 +20,10 @@ void ClearAfterEntity(TJGdata& d) {
     d.w_DimFl = false;
 }
 
-template <class T>
-T& Append(TJGdata& d, int32_t kind, std::vector<T>& list, int32_t& count) {
-    T& e = d.AppendEnt(kind, list, count);
+// A record of kind `code`, with the working attributes.
+template <int32_t code>
+auto& Append(TJGdata& d) {
+    auto& e = varulo::AppendOf<code>(d);
     d.GetWorkAttr(e.att);
     return e;
 }
@@ -91,28 +93,27 @@ TCorners PickCorners(int n, const TPt p[]) {
 }
 
 void AddSolid2(TJGdata& d, TPt a, TPt b) {
-    TJwwEntSld2& s = Append(d, 9, d.EntSld2, d.EntSld2N);
+    TJwwEntSld2& s = Append<varulo::kEntSld2>(d);
     s.Color = d.w_SlCol;
     s.x1 = a.x; s.y1 = a.y; s.x2 = b.x; s.y2 = b.y;
 }
 
 void AddSolid3(TJGdata& d, TPt a, TPt b, TPt c) {
-    TJwwEntSld3& s = Append(d, 10, d.EntSld3, d.EntSld3N);
+    TJwwEntSld3& s = Append<varulo::kEntSld3>(d);
     s.Color = d.w_SlCol;
     s.x1 = a.x; s.y1 = a.y; s.x2 = b.x; s.y2 = b.y; s.x3 = c.x; s.y3 = c.y;
 }
 
 void AddSolid4(TJGdata& d, TPt a, TPt b, TPt c, TPt e) {
-    TJwwEntSld4& s = Append(d, 11, d.EntSld4, d.EntSld4N);
+    TJwwEntSld4& s = Append<varulo::kEntSld4>(d);
     s.Color = d.w_SlCol;
     s.x1 = a.x; s.y1 = a.y; s.x2 = b.x; s.y2 = b.y; s.x3 = c.x; s.y3 = c.y;
     s.x4 = e.x; s.y4 = e.y;
 }
 
-template <class T>
-T& AddRoundSolid(TJGdata& d, const TTokenizer& f, int32_t kind, std::vector<T>& list,
-                 int32_t& count) {
-    T& s = Append(d, kind, list, count);
+template <int32_t code>
+auto& AddRoundSolid(TJGdata& d, const TTokenizer& f) {
+    auto& s = Append<code>(d);
     s.Color = d.w_SlCol;
     s.cx = f.Real(1);
     s.cy = f.Real(2);
@@ -129,7 +130,7 @@ T& AddRoundSolid(TJGdata& d, const TTokenizer& f, int32_t kind, std::vector<T>& 
 namespace rules {
 
 void Circle(TJGdata& d, const TTokenizer& f) {
-    TJwwEntCircle& c = Append(d, 2, d.EntCirc, d.EntCircN);
+    TJwwEntCircle& c = Append<varulo::kEntCirc>(d);
     c.cx = f.Real(1);
     c.cy = f.Real(2);
     c.cr = f.Real(3);
@@ -138,7 +139,7 @@ void Circle(TJGdata& d, const TTokenizer& f) {
 
 // Stored as read: a flatness of 0 stays 0.
 void ArcOrEllipse(TJGdata& d, const TTokenizer& f) {
-    TJwwEntArc& a = Append(d, 3, d.EntArc, d.EntArcN);
+    TJwwEntArc& a = Append<varulo::kEntArc>(d);
     a.cx = f.Real(1);
     a.cy = f.Real(2);
     a.cr = f.Real(3);
@@ -154,19 +155,19 @@ void ArcOrEllipse(TJGdata& d, const TTokenizer& f) {
 void TextOrDim(TJGdata& d, const TTokenizer& f) {
     const std::u16string_view f0 = f.F(0);
     if (d.w_DimFl && f0 == u"cs") {
-        TJwwEntDim& m = Append(d, 7, d.EntDim, d.EntDimN);
+        TJwwEntDim& m = Append<varulo::kEntDim>(d);
         m.lin = d.EntSunLine;
         m.lin.CrvNo = 0;
         FillText(d, f, 2, m.txt);
     } else {
-        TJwwEntText& t = d.AppendEnt(4, d.EntText, d.EntTextN);
+        TJwwEntText& t = varulo::AppendOf<varulo::kEntText>(d);
         FillText(d, f, TextCode(f0), t);
     }
     ClearAfterEntity(d);
 }
 
 void Point(TJGdata& d, const TTokenizer& f) {
-    TJwwEntPnt& p = Append(d, 5, d.EntPnt, d.EntPntN);
+    TJwwEntPnt& p = Append<varulo::kEntPnt>(d);
     p.att.Col = d.w_PtCol;
     p.px = f.Real(1);
     p.py = f.Real(2);
@@ -174,7 +175,7 @@ void Point(TJGdata& d, const TTokenizer& f) {
 }
 
 void Mark(TJGdata& d, const TTokenizer& f) {
-    TJwwEntMark& m = Append(d, 6, d.EntMark, d.EntMarkN);
+    TJwwEntMark& m = Append<varulo::kEntMark>(d);
     m.att.Col = d.w_PtCol;
     m.px = f.Real(1);
     m.py = f.Real(2);
@@ -185,7 +186,7 @@ void Mark(TJGdata& d, const TTokenizer& f) {
 }
 
 void Block(TJGdata& d, const TTokenizer& f) {
-    TJwwEntBlk& b = Append(d, 8, d.EntBlk, d.EntBlkN);
+    TJwwEntBlk& b = Append<varulo::kEntBlk>(d);
     b.px = f.Real(1);
     b.py = f.Real(2);
     b.nam = f.F(3);
@@ -205,11 +206,12 @@ void Solid(TJGdata& d, const TTokenizer& f) {
 }
 
 void RoundSolid(TJGdata& d, const TTokenizer& f) {
+    using namespace varulo;
     const std::u16string_view f0 = f.F(0);
-    if (f0 == u"sc") AddRoundSolid(d, f, 12, d.EntSldC, d.EntSldCN).fl = f.Int(8);
-    if (f0 == u"se") AddRoundSolid(d, f, 13, d.EntSldE, d.EntSldEN).fl = f.Int(8);
-    if (f0 == u"so") AddRoundSolid(d, f, 14, d.EntSldO, d.EntSldON).ri = f.Real(8);
-    if (f0 == u"sg") AddRoundSolid(d, f, 15, d.EntSldG, d.EntSldGN).ri = f.Real(8);
+    if (f0 == KindOf<kEntSldC>().keyword) AddRoundSolid<kEntSldC>(d, f).fl = f.Int(8);
+    if (f0 == KindOf<kEntSldE>().keyword) AddRoundSolid<kEntSldE>(d, f).fl = f.Int(8);
+    if (f0 == KindOf<kEntSldO>().keyword) AddRoundSolid<kEntSldO>(d, f).ri = f.Real(8);
+    if (f0 == KindOf<kEntSldG>().keyword) AddRoundSolid<kEntSldG>(d, f).ri = f.Real(8);
     ClearAfterEntity(d);
 }
 
@@ -222,7 +224,7 @@ void LineOrDimLine(TJGdata& d, const TTokenizer& f) {
         s.CrvNo = 0;
         ReadEnds(f, s);
     } else {
-        TJwwEntLine& l = Append(d, 1, d.EntLine, d.EntLineN);
+        TJwwEntLine& l = Append<varulo::kEntLine>(d);
         l.CrvNo = d.w_CrvFl ? d.w_CrvNo : 0;
         ReadEnds(f, l);
     }

@@ -7,6 +7,7 @@
 
 #include "common/MyFunc.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/kinds.h"
 
 namespace {
 
@@ -17,13 +18,6 @@ constexpr int32_t kEscPoll = 100;    // entities between two polls of the Escape
 int32_t Own(int32_t arg, int32_t own) { return arg == kKeep ? own : arg; }
 
 int32_t OwnLayer(int32_t arg, int32_t own) { return arg >= 0 && arg <= 15 ? arg : own; }
-
-// Whether entry n of a list is there to be sent; the counts and the lists
-// are public fields and may disagree.
-template <class T>
-bool Has(const std::vector<T>& list, int32_t count, int32_t n) {
-    return n >= 0 && n < count && static_cast<size_t>(n) < list.size();
-}
 
 int32_t OrderCount(const TJGdata& d) {
     return static_cast<int32_t>(std::min(static_cast<size_t>(std::max(d.EntN, 0)), d.EntNo.size()));
@@ -43,9 +37,8 @@ std::vector<std::pair<int32_t, int32_t>> GroupedLines(const TJGdata& d) {
     const int32_t count = OrderCount(d);
     for (int32_t i = 0; i < count; ++i) {
         const TJwwEntNo& e = d.EntNo[static_cast<size_t>(i)];
-        if (e.yn != 1 || !Has(d.EntLine, d.EntLineN, e.no)) continue;
-        const int32_t group = d.EntLine[static_cast<size_t>(e.no)].CrvNo;
-        if (group > 0) lines.emplace_back(group, i);
+        const TJwwEntLine* line = varulo::RecordAt<varulo::kEntLine>(d, e);
+        if (line && line->CrvNo > 0) lines.emplace_back(line->CrvNo, i);
     }
     std::sort(lines.begin(), lines.end());
     return lines;
@@ -100,27 +93,46 @@ void TJGdata::SendTextKind(const TJwwEntText& t, int32_t tc, int32_t bp) {
 }
 
 void TJGdata::SendEntity(const TJwwEntNo& e, const int32_t a[8]) {
-    const int32_t n = e.no;
-    switch (e.yn) {
-    case 1: if (Has(EntLine, EntLineN, n)) S_EntLine(n, a[0], a[1], a[2], a[3], a[4]); break;
-    case 2: if (Has(EntCirc, EntCircN, n)) S_EntCirc(n, a[0], a[1], a[2], a[3], a[4]); break;
-    case 3: if (Has(EntArc, EntArcN, n)) S_EntArc(n, a[0], a[1], a[2], a[3], a[4]); break;
-    case 4: if (Has(EntText, EntTextN, n)) S_EntText(n, a[0], a[1], a[5], a[6]); break;
-    case 5: if (Has(EntPnt, EntPntN, n)) S_EntPnt(n, a[0], a[1], a[2], a[4]); break;
-    case 6: if (Has(EntMark, EntMarkN, n)) S_EntMark(n, a[0], a[1], a[2], a[4]); break;
-    case 7:
-        if (Has(EntDim, EntDimN, n)) S_EntDim(n, a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
-        break;
-    // 8, block insertions, are never sent back.
-    case 9: if (Has(EntSld2, EntSld2N, n)) S_EntSld2(n, a[0], a[1], a[2], a[7], a[4]); break;
-    case 10: if (Has(EntSld3, EntSld3N, n)) S_EntSld3(n, a[0], a[1], a[2], a[7]); break;
-    case 11: if (Has(EntSld4, EntSld4N, n)) S_EntSld4(n, a[0], a[1], a[2], a[7]); break;
-    case 12: if (Has(EntSldC, EntSldCN, n)) S_EntSldC(n, a[0], a[1], a[2], a[7]); break;
-    case 13: if (Has(EntSldE, EntSldEN, n)) S_EntSldE(n, a[0], a[1], a[2], a[7], a[4]); break;
-    case 14: if (Has(EntSldO, EntSldON, n)) S_EntSldO(n, a[0], a[1], a[2], a[7]); break;
-    case 15: if (Has(EntSldG, EntSldGN, n)) S_EntSldG(n, a[0], a[1], a[2], a[7]); break;
-    default: break;
-    }
+    using namespace varulo;
+    using TSend = void (*)(TJGdata& d, int32_t n, const int32_t* a);
+    // Each kind's sender with the overrides that concern it; block
+    // insertions are never sent back.
+    static constexpr struct {
+        int32_t kind;
+        TSend send;
+    } kSenders[] = {
+        {kEntLine, [](TJGdata& d, int32_t n, const int32_t* a) {
+             d.S_EntLine(n, a[0], a[1], a[2], a[3], a[4]); }},
+        {kEntCirc, [](TJGdata& d, int32_t n, const int32_t* a) {
+             d.S_EntCirc(n, a[0], a[1], a[2], a[3], a[4]); }},
+        {kEntArc, [](TJGdata& d, int32_t n, const int32_t* a) {
+             d.S_EntArc(n, a[0], a[1], a[2], a[3], a[4]); }},
+        {kEntText, [](TJGdata& d, int32_t n, const int32_t* a) {
+             d.S_EntText(n, a[0], a[1], a[5], a[6]); }},
+        {kEntPnt, [](TJGdata& d, int32_t n, const int32_t* a) {
+             d.S_EntPnt(n, a[0], a[1], a[2], a[4]); }},
+        {kEntMark, [](TJGdata& d, int32_t n, const int32_t* a) {
+             d.S_EntMark(n, a[0], a[1], a[2], a[4]); }},
+        {kEntDim, [](TJGdata& d, int32_t n, const int32_t* a) {
+             d.S_EntDim(n, a[0], a[1], a[2], a[3], a[4], a[5], a[6]); }},
+        {kEntSld2, [](TJGdata& d, int32_t n, const int32_t* a) {
+             d.S_EntSld2(n, a[0], a[1], a[2], a[7], a[4]); }},
+        {kEntSld3, [](TJGdata& d, int32_t n, const int32_t* a) {
+             d.S_EntSld3(n, a[0], a[1], a[2], a[7]); }},
+        {kEntSld4, [](TJGdata& d, int32_t n, const int32_t* a) {
+             d.S_EntSld4(n, a[0], a[1], a[2], a[7]); }},
+        {kEntSldC, [](TJGdata& d, int32_t n, const int32_t* a) {
+             d.S_EntSldC(n, a[0], a[1], a[2], a[7]); }},
+        {kEntSldE, [](TJGdata& d, int32_t n, const int32_t* a) {
+             d.S_EntSldE(n, a[0], a[1], a[2], a[7], a[4]); }},
+        {kEntSldO, [](TJGdata& d, int32_t n, const int32_t* a) {
+             d.S_EntSldO(n, a[0], a[1], a[2], a[7]); }},
+        {kEntSldG, [](TJGdata& d, int32_t n, const int32_t* a) {
+             d.S_EntSldG(n, a[0], a[1], a[2], a[7]); }},
+    };
+    if (!NamesRecord(*this, e)) return;
+    for (const auto& s : kSenders)
+        if (s.kind == e.yn) return s.send(*this, e.no, a);
 }
 
 // ---- the senders ----------------------------------------------------------------
@@ -149,8 +161,8 @@ void TJGdata::S_EntLinep(int32_t n, int32_t p, int32_t& cur, int32_t lgrp, int32
     bool goesOn = false;
     if (cur > 0 && next >= 0 && next < OrderCount(*this)) {
         const TJwwEntNo& e = EntNo[static_cast<size_t>(next)];
-        goesOn = e.yn == 1 && Has(EntLine, EntLineN, e.no) &&
-                 EntLine[static_cast<size_t>(e.no)].CrvNo == cur;
+        const TJwwEntLine* line = varulo::RecordAt<varulo::kEntLine>(*this, e);
+        goesOn = line && line->CrvNo == cur;
     }
     if (goesOn) return;
     if (cur > 0) S_PLineEnd();
@@ -297,9 +309,10 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
             break;
         }
         const TJwwEntNo& e = EntNo[static_cast<size_t>(i)];
-        if (e.yn != 1 || !Has(EntLine, EntLineN, e.no))
+        const TJwwEntLine* line = varulo::RecordAt<varulo::kEntLine>(*this, e);
+        if (!line)
             SendEntity(e, a);
-        else if (EntLine[static_cast<size_t>(e.no)].CrvNo <= 0)
+        else if (line->CrvNo <= 0)
             S_EntLinep(e.no, i, cur, a1, a2, a3, a4, a5);
     }
     // Sorted by group and position, so each group's lines follow each other.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 using HostArgs = std::vector<std::string>;
@@ -13,3 +14,7 @@ int RunReplay(const HostArgs& args);
 int RunRun(const HostArgs& args);
 int RunRender(const HostArgs& args);
 int RunAccuracy(const HostArgs& args);
+
+// The command's name and arguments as its usage line shows them
+// ("dump FILE"); the name alone for a command that varulo-host lacks.
+std::string_view UsageOf(std::string_view command);

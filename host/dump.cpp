@@ -5,7 +5,9 @@
 #include <iterator>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/kinds.h"
 #include "host/commands.h"
+#include "host/failure.h"
 #include "host/json.h"
 #include "platform/system.h"
 
@@ -216,7 +218,7 @@ void Put(TJsonWriter& j, const TJwwEntNo& e) {
 
 // The first `count` elements of a list: the ones in use, not the spares.
 template <class T>
-void PutList(TJsonWriter& j, const char* key, const T* items, size_t count) {
+void PutList(TJsonWriter& j, std::string_view key, const T* items, size_t count) {
     j.Key(key);
     j.BeginArray();
     for (size_t k = 0; k < count; ++k) Put(j, items[k]);
@@ -224,12 +226,12 @@ void PutList(TJsonWriter& j, const char* key, const T* items, size_t count) {
 }
 
 template <class T>
-void PutList(TJsonWriter& j, const char* key, const std::vector<T>& list, int32_t count) {
+void PutList(TJsonWriter& j, std::string_view key, const std::vector<T>& list, int32_t count) {
     PutList(j, key, list.data(), std::min(list.size(), static_cast<size_t>(count)));
 }
 
 template <class T>
-void PutList(TJsonWriter& j, const char* key, const std::vector<T>& list) {
+void PutList(TJsonWriter& j, std::string_view key, const std::vector<T>& list) {
     PutList(j, key, list.data(), list.size());
 }
 
@@ -276,37 +278,21 @@ void PutTables(TJsonWriter& j, const TJGdata& d) {
 void PutEntities(TJsonWriter& j, const TJGdata& d) {
     PutList(j, "EntNo", d.EntNo, d.EntN);
     Member(j, "EntSunLine", d.EntSunLine);
-    PutList(j, "EntLine", d.EntLine, d.EntLineN);
-    PutList(j, "EntCirc", d.EntCirc, d.EntCircN);
-    PutList(j, "EntArc", d.EntArc, d.EntArcN);
-    PutList(j, "EntText", d.EntText, d.EntTextN);
-    PutList(j, "EntPnt", d.EntPnt, d.EntPntN);
-    PutList(j, "EntMark", d.EntMark, d.EntMarkN);
-    PutList(j, "EntDim", d.EntDim, d.EntDimN);
-    PutList(j, "EntBlk", d.EntBlk, d.EntBlkN);
-    PutList(j, "EntSld2", d.EntSld2, d.EntSld2N);
-    PutList(j, "EntSld3", d.EntSld3, d.EntSld3N);
-    PutList(j, "EntSld4", d.EntSld4, d.EntSld4N);
-    PutList(j, "EntSldC", d.EntSldC, d.EntSldCN);
-    PutList(j, "EntSldE", d.EntSldE, d.EntSldEN);
-    PutList(j, "EntSldO", d.EntSldO, d.EntSldON);
-    PutList(j, "EntSldG", d.EntSldG, d.EntSldGN);
+    varulo::ForEachKind([&](const auto& kind) {
+        PutList(j, kind.name, d.*kind.list, d.*kind.count);
+    });
 }
+
+constexpr std::string_view kName = "dump";
 
 }  // namespace
 
 int RunDump(const HostArgs& args) {
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: varulo-host dump FILE\n");
-        return 2;
-    }
+    if (args.size() != 1) return WrongCommandLine(kName, "");
     TJGdata d;
     std::u16string failure;
-    if (!d.OpenTempFile(platform::Utf8ToUtf16(args[0]), failure)) {
-        std::fprintf(stderr, "varulo-host dump: cannot read %s: %s\n", args[0].c_str(),
-                     platform::Utf16ToUtf8(failure).c_str());
-        return 1;
-    }
+    if (!d.OpenTempFile(platform::Utf8ToUtf16(args[0]), failure))
+        return Fail(kName, "cannot read " + args[0] + ": " + platform::Utf16ToUtf8(failure));
     TJsonWriter j;
     j.BeginObject();
     PutSettings(j, d);

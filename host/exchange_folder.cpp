@@ -1,49 +1,23 @@
 // The command's folder for one run.
 #include "host/exchange_folder.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
-
-#include "host/paths.h"
+#include "platform/host_files.h"
 #include "platform/system.h"
 
-namespace fs = std::filesystem;
-
-namespace {
-
-// Links count as present even when they lead nowhere: they are the
-// folder's too.
-bool Present(const std::string& name) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(PathOf(name), ec));
-}
-
-}  // namespace
-
 std::optional<std::string> ReadWholeFile(const std::string& name, std::string& error) {
-    std::error_code ec;
-    const fs::file_status st = fs::status(PathOf(name), ec);
-    if (!fs::exists(st)) {
-        error = "no such file";
-        return std::nullopt;
+    platform::ReadFailure why = platform::ReadFailure::Missing;
+    std::optional<std::string> bytes = platform::ReadFileBytes(name, why);
+    if (bytes) return bytes;
+    switch (why) {
+        case platform::ReadFailure::Missing: error = "no such file"; break;
+        case platform::ReadFailure::Folder: error = "it is a folder"; break;
+        case platform::ReadFailure::Unreadable: error = "it cannot be read"; break;
     }
-    if (fs::is_directory(st)) {
-        error = "it is a folder";
-        return std::nullopt;
-    }
-    std::ifstream in(PathOf(name), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        error = "it cannot be read";
-        return std::nullopt;
-    }
-    return bytes;
+    return std::nullopt;
 }
 
 TExchangeFolder::TExchangeFolder(const std::string& folder)
-    : exchange(Utf8Of(PathOf(folder) / "JWC_TEMP.TXT")),
+    : exchange(platform::NameInFolder(folder, "JWC_TEMP.TXT")),
       saved(exchange + ".saved-by-varulo-host"),
       commandTemporary_(
           platform::Utf16ToUtf8(platform::TemporaryNameFor(platform::Utf8ToUtf16(exchange)))) {}
@@ -54,19 +28,20 @@ TExchangeFolder::~TExchangeFolder() {
 }
 
 bool TExchangeFolder::Place(std::string_view bytes, std::string& error) {
-    if (Present(saved)) {
+    // Links count as present even when they lead nowhere: they are the
+    // folder's too.
+    if (platform::NameTaken(saved)) {
         error = saved +
                 " is there already: either another run of varulo-host uses this folder, or a "
                 "run was stopped and that file is the folder's own JWC_TEMP.TXT; put it back "
                 "by hand";
         return false;
     }
-    hadTemporary_ = Present(commandTemporary_);
-    if (Present(exchange)) {
-        std::error_code ec;
-        fs::rename(PathOf(exchange), PathOf(saved), ec);
-        if (ec) {
-            error = "cannot move " + exchange + " aside: " + ec.message();
+    hadTemporary_ = platform::NameTaken(commandTemporary_);
+    if (platform::NameTaken(exchange)) {
+        std::string why;
+        if (!platform::RenameFile(exchange, saved, why)) {
+            error = "cannot move " + exchange + " aside: " + why;
             return false;
         }
         hadOriginal_ = true;
@@ -88,18 +63,17 @@ std::optional<std::string> TExchangeFolder::Returned() const {
 
 bool TExchangeFolder::Restore(std::string& error) {
     if (!placed_) return true;
-    std::error_code ec;
+    std::string why;
     if (hadOriginal_) {
-        fs::rename(PathOf(saved), PathOf(exchange), ec);
-        if (ec) {
-            error = "the folder's own JWC_TEMP.TXT is still at " + saved + ": " + ec.message();
+        if (!platform::RenameFile(saved, exchange, why)) {
+            error = "the folder's own JWC_TEMP.TXT is still at " + saved + ": " + why;
             return false;
         }
-    } else if (!fs::remove(PathOf(exchange), ec) && ec) {
-        error = "cannot remove " + exchange + ", which the run left there: " + ec.message();
+    } else if (!platform::RemoveName(exchange, why)) {
+        error = "cannot remove " + exchange + ", which the run left there: " + why;
         return false;
     }
-    if (!hadTemporary_) fs::remove(PathOf(commandTemporary_), ec);
+    if (!hadTemporary_) platform::RemoveName(commandTemporary_, why);
     placed_ = hadOriginal_ = false;
     return true;
 }

@@ -1,8 +1,9 @@
 // A small JSON writer.
 #include "host/json.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "host/numbers.h"
 
 namespace {
 
@@ -25,9 +26,8 @@ void AppendUtf8(char32_t c, std::string& out) {
 }
 
 void AppendEscape(char16_t c, std::string& out) {
-    static const char kHex[] = "0123456789abcdef";
     out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(c >> shift) & 0xF]);
+    AppendHex(out, c, 4);
 }
 
 // The short escapes JSON has; 0 for a unit that has none.
@@ -93,9 +93,7 @@ void TJsonWriter::Bool(bool v) {
 
 void TJsonWriter::Int(int64_t v) {
     BeforeValue();
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr);
+    AppendInt(out, v);
 }
 
 void TJsonWriter::Number(double v) {
@@ -104,9 +102,7 @@ void TJsonWriter::Number(double v) {
         return;
     }
     BeforeValue();
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr);
+    AppendReal(out, v);
 }
 
 void TJsonWriter::String(std::u16string_view s) {

@@ -1,8 +1,8 @@
 // varulo-host COMMAND ARGS...: dispatches to one command.
 #include <cstdio>
-#include <cstring>
 
 #include "host/commands.h"
+#include "platform/process.h"
 #include "platform/system.h"
 
 namespace {
@@ -29,11 +29,18 @@ int Usage() {
 
 }  // namespace
 
+std::string_view UsageOf(std::string_view command) {
+    for (const THostCommand& c : kCommands)
+        if (command == c.name) return c.usage;
+    return command;
+}
+
 int main(int argc, char** argv) {
-    if (argc < 2) return Usage();
+    const HostArgs args = platform::ProgramArguments(argc, argv);
+    if (args.empty()) return Usage();
     // Replays go to standard output byte for byte, CR LF included.
     platform::UseBinaryStandardOutput();
     for (const THostCommand& c : kCommands)
-        if (std::strcmp(argv[1], c.name) == 0) return c.run(HostArgs(argv + 2, argv + argc));
+        if (args[0] == c.name) return c.run(HostArgs(args.begin() + 1, args.end()));
     return Usage();
 }

@@ -1,29 +1,13 @@
 // Splitting a command line into words and choosing the command's folder.
 #include "host/process.h"
 
-#include "host/paths.h"
+#include "platform/host_files.h"
 #include "platform/process.h"
-
-#include <filesystem>
-#include <system_error>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-bool IsFile(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_regular_file(p, ec);
-}
-
-std::string Absolute(const fs::path& p) {
-    std::error_code ec;
-    const fs::path a = fs::absolute(p, ec);
-    return Utf8Of(ec ? p : a.lexically_normal());
-}
-
 std::string FolderOf(const std::string& file) {
-    return Utf8Of(PathOf(Absolute(PathOf(file))).parent_path());
+    return platform::FolderOfName(platform::FullName(file));
 }
 
 // Reads one quoted stretch starting after its opening quote; false when
@@ -77,12 +61,13 @@ std::optional<TCommand> ResolveCommand(std::vector<std::string> words,
         error = "the command line is empty";
         return std::nullopt;
     }
-    const fs::path program = PathOf(words[0]);
+    const std::string& program = words[0];
+    const std::string beside = platform::NameInFolder(hostDir, program);
     std::optional<std::string> found;
-    if (program.has_parent_path()) {
-        if (IsFile(program)) found = Absolute(program);
-    } else if (IsFile(PathOf(hostDir) / program)) {
-        found = Utf8Of(PathOf(hostDir) / program);
+    if (platform::HasFolderPart(program)) {
+        if (platform::IsRegularFile(program)) found = platform::FullName(program);
+    } else if (platform::IsRegularFile(beside)) {
+        found = beside;
     } else {
         found = platform::FindOnSearchPath(words[0]);
     }
@@ -93,7 +78,7 @@ std::optional<TCommand> ResolveCommand(std::vector<std::string> words,
     TCommand c;
     c.folder = FolderOf(*found);
     for (size_t i = words.size(); i-- > 1;) {
-        if (IsFile(PathOf(words[i]))) {
+        if (platform::IsRegularFile(words[i])) {
             c.folder = FolderOf(words[i]);
             break;
         }

@@ -1,14 +1,16 @@
 // varulo-host replay FILE [--polylines] [--override=a1,...,a8] [-o OUT]:
 // reads FILE as the command reads its exchange file, sends every entity back
 // through the writer and writes what the command would write.
-#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "exchange/JwwGaibu.h"
+#include "host/arguments.h"
 #include "host/commands.h"
+#include "host/failure.h"
+#include "host/numbers.h"
 #include "platform/system.h"
 
 namespace {
@@ -20,58 +22,44 @@ struct TReplayArgs {
     std::optional<std::string> out;
 };
 
+constexpr std::string_view kName = "replay";
+
 // Eight integers separated by commas, nothing else.
-bool ParseOverrides(std::string_view text, int32_t (&a)[8]) {
-    const char* p = text.data();
-    const char* const end = text.data() + text.size();
+bool ReadOverrides(std::string_view text, int32_t (&a)[8]) {
     for (int i = 0; i < 8; ++i) {
-        if (i > 0 && (p == end || *p++ != ',')) return false;
-        const auto r = std::from_chars(p, end, a[i]);
-        if (r.ec != std::errc()) return false;
-        p = r.ptr;
+        const size_t comma = i < 7 ? text.find(',') : text.size();
+        if (comma == std::string_view::npos || !ReadInt(text.substr(0, comma), a[i])) return false;
+        text.remove_prefix(i < 7 ? comma + 1 : comma);
     }
-    return p == end;
+    return true;
 }
 
-bool ParseArgs(const HostArgs& args, TReplayArgs& r) {
-    constexpr std::string_view kOverride = "--override=";
-    bool haveFile = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "--polylines") {
-            r.polylines = true;
-        } else if (arg.substr(0, kOverride.size()) == kOverride) {
-            if (!ParseOverrides(arg.substr(kOverride.size()), r.a)) return false;
-        } else if (arg == "-o") {
-            if (++i == args.size()) return false;
-            r.out = args[i];
-        } else if (!haveFile && !arg.empty() && arg[0] != '-') {
-            r.file = arg;
-            haveFile = true;
-        } else {
-            return false;
-        }
-    }
-    return haveFile;
+TRefusal ReadArgs(const HostArgs& args, TReplayArgs& r) {
+    const std::vector<TOption> options = {
+        {"--polylines", TOption::TValue::None, [&r](const std::string&) -> TRefusal {
+             r.polylines = true;
+             return "";
+         }},
+        {"--override=", TOption::TValue::Joined, [&r](const std::string& v) -> TRefusal {
+             if (ReadOverrides(v, r.a)) return "";
+             return "--override= takes eight whole numbers separated by commas";
+         }},
+        {"-o", TOption::TValue::Next, StoreIn(r.out)},
+    };
+    const TRefusal why = ReadArguments(args, options, OneOperand(r.file, false));
+    if (!why.empty()) return why;
+    return r.file.empty() ? "no file given" : "";
 }
 
 }  // namespace
 
 int RunReplay(const HostArgs& args) {
     TReplayArgs r;
-    if (!ParseArgs(args, r)) {
-        std::fprintf(stderr,
-                     "usage: varulo-host replay FILE [--polylines] [--override=a1,...,a8] "
-                     "[-o OUT]\n");
-        return 2;
-    }
+    if (const TRefusal why = ReadArgs(args, r); !why.empty()) return WrongCommandLine(kName, why);
     TJGdata d;
     std::u16string failure;
-    if (!d.OpenTempFile(platform::Utf8ToUtf16(r.file), failure)) {
-        std::fprintf(stderr, "varulo-host replay: cannot read %s: %s\n", r.file.c_str(),
-                     platform::Utf16ToUtf8(failure).c_str());
-        return 1;
-    }
+    if (!d.OpenTempFile(platform::Utf8ToUtf16(r.file), failure))
+        return Fail(kName, "cannot read " + r.file + ": " + platform::Utf16ToUtf8(failure));
     d.S_Init();
     const int32_t* a = r.a;
     if (r.polylines)
@@ -85,7 +73,5 @@ int RunReplay(const HostArgs& args) {
     }
     // The writer has made sure that no partial file remains.
     if (d.SaveTempFile(platform::Utf8ToUtf16(*r.out), failure)) return 0;
-    std::fprintf(stderr, "varulo-host replay: %s could not be written: %s\n", r.out->c_str(),
-                 platform::Utf16ToUtf8(failure).c_str());
-    return 1;
+    return Fail(kName, *r.out + " could not be written: " + platform::Utf16ToUtf8(failure));
 }

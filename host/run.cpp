@@ -4,22 +4,24 @@
 // and what it sent back is read with the exchange layer and reported; the
 // folder's own JWC_TEMP.TXT, if it had one, is back in place afterwards
 // whatever happened.
-#include <charconv>
-#include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "exchange/JwwGaibu.h"
+#include "host/arguments.h"
 #include "host/commands.h"
 #include "host/exchange_folder.h"
-#include "host/paths.h"
+#include "host/failure.h"
+#include "host/numbers.h"
 #include "host/process.h"
 #include "host/records.h"
 #include "host/report.h"
 #include "host/svg.h"
+#include "platform/host_files.h"
 #include "platform/process.h"
 #include "platform/system.h"
 
@@ -37,61 +39,29 @@ struct TRunArgs {
     double timeout = kDefaultTimeout;
 };
 
-bool ParseTimeout(const std::string& text, double& seconds) {
-    const char* end = text.data() + text.size();
-    const auto r = std::from_chars(text.data(), end, seconds);
-    return r.ec == std::errc() && r.ptr == end && std::isfinite(seconds) && seconds > 0;
+constexpr std::string_view kName = "run";
+
+TRefusal ReadArgs(const HostArgs& args, TRunArgs& r) {
+    const std::vector<TOption> options = {
+        {"--command", TOption::TValue::Next, StoreIn(r.command)},
+        {"--svg", TOption::TValue::Next, StoreIn(r.svg)},
+        {"--keep", TOption::TValue::Next, StoreIn(r.keep)},
+        {"--timeout", TOption::TValue::Next, [&r](const std::string& v) -> TRefusal {
+             if (ReadReal(v, r.timeout) && r.timeout > 0) return "";
+             return "--timeout must be a number of seconds above 0";
+         }},
+    };
+    const TRefusal why = ReadArguments(args, options, OneOperand(r.drawing));
+    if (!why.empty()) return why;
+    return r.drawing.empty() ? "no drawing given" : "";
 }
 
-bool ParseOption(const std::string& name, const std::string& value, TRunArgs& r) {
-    if (name == "--command") r.command = value;
-    else if (name == "--svg") r.svg = value;
-    else if (name == "--keep") r.keep = value;
-    else if (name == "--timeout") return ParseTimeout(value, r.timeout);
-    else return false;
-    return true;
-}
+void Say(const std::string& message) { ::Say(kName, message); }
 
-bool ParseArgs(const HostArgs& args, TRunArgs& r) {
-    bool haveDrawing = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg.size() > 2 && arg.starts_with("--")) {
-            if (++i == args.size() || !ParseOption(arg, args[i], r)) return false;
-        } else if (!haveDrawing && !arg.empty()) {
-            r.drawing = arg;
-            haveDrawing = true;
-        } else {
-            return false;
-        }
-    }
-    return haveDrawing;
-}
-
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: varulo-host run DRAWING [--command CMD] [--svg OUT.svg] [--keep DIR] "
-                 "[--timeout SECONDS]\n");
-    return 2;
-}
-
-void Say(const std::string& message) {
-    std::fprintf(stderr, "varulo-host run: %s\n", message.c_str());
-}
-
-int Fail(const std::string& message) {
-    Say(message);
-    return 1;
-}
-
-std::string Number(double v) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
+int Fail(const std::string& message) { return ::Fail(kName, message); }
 
 std::string HostFolder() {
-    return Utf8Of(PathOf(platform::Utf16ToUtf8(platform::ExecutablePath())).parent_path());
+    return platform::FolderOfName(platform::Utf16ToUtf8(platform::ExecutablePath()));
 }
 
 std::optional<TCommand> CommandOf(const TRunArgs& r, std::string& error) {
@@ -100,33 +70,27 @@ std::optional<TCommand> CommandOf(const TRunArgs& r, std::string& error) {
     if (r.command)
         words = SplitCommandWords(*r.command, error);
     else
-        words = {host + "/" + platform::WindowCommandName()};
+        words = {platform::NameInFolder(host, platform::WindowCommandName())};
     if (words.empty()) return std::nullopt;
     return ResolveCommand(std::move(words), host, error);
-}
-
-std::filesystem::path Canonical(const std::string& utf8) {
-    std::error_code ec;
-    const std::filesystem::path c = std::filesystem::weakly_canonical(PathOf(utf8), ec);
-    return ec ? PathOf(utf8) : c;
 }
 
 // The copies that the run writes must not land on the files that it keeps
 // safe: the folder's own exchange file, the place where it waits, the
 // drawing.
 bool OutputsStayClear(const TRunArgs& r, const TExchangeFolder& folder, std::string& error) {
-    const std::filesystem::path kept[] = {Canonical(folder.exchange), Canonical(folder.saved),
-                                          Canonical(r.drawing)};
-    std::vector<std::pair<std::string, std::filesystem::path>> outputs;
-    if (r.svg) outputs.emplace_back("--svg " + *r.svg, Canonical(*r.svg));
-    if (r.keep) {
-        const std::filesystem::path dir = Canonical(*r.keep);
-        outputs.emplace_back("--keep " + *r.keep, dir / "JWC_TEMP.TXT");
-    }
-    for (const auto& [option, path] : outputs) {
-        for (const std::filesystem::path& k : kept) {
-            if (path == k) {
-                error = option + " would write over " + Utf8Of(k);
+    using platform::ResolvedName;
+    const std::string kept[] = {ResolvedName(folder.exchange), ResolvedName(folder.saved),
+                                ResolvedName(r.drawing)};
+    std::vector<std::pair<std::string, std::string>> outputs;
+    if (r.svg) outputs.emplace_back("--svg " + *r.svg, ResolvedName(*r.svg));
+    if (r.keep)
+        outputs.emplace_back("--keep " + *r.keep,
+                             ResolvedName(platform::NameInFolder(*r.keep, "JWC_TEMP.TXT")));
+    for (const auto& [option, name] : outputs) {
+        for (const std::string& k : kept) {
+            if (name == k) {
+                error = option + " would write over " + k;
                 return false;
             }
         }
@@ -159,7 +123,7 @@ std::string ExitFailure(int code) {
             return "the command could not start: its window could not be shown, or it cannot "
                    "find its own folder (exit status 4)";
     }
-    return "the command failed with exit status " + Number(code);
+    return "the command failed with exit status " + IntText(code);
 }
 
 // Why the run has no result to report; empty when it has one.
@@ -168,9 +132,9 @@ std::string Failure(const platform::ProcessEnd& end, const TRunArgs& r, const TC
         case platform::ProcessEnd::How::NotStarted:
             return "cannot start " + command.argv[0] + ": " + end.error;
         case platform::ProcessEnd::How::Crashed:
-            return "the command crashed: " + end.error + " (signal " + Number(end.code) + ")";
+            return "the command crashed: " + end.error + " (signal " + IntText(end.code) + ")";
         case platform::ProcessEnd::How::TimedOut:
-            return "the command was stopped after the time limit of " + Number(r.timeout) +
+            return "the command was stopped after the time limit of " + RealText(r.timeout) +
                    " s";
         case platform::ProcessEnd::How::Interrupted:
             return "stopped before the command ended";  // RunRun says more
@@ -182,9 +146,8 @@ std::string Failure(const platform::ProcessEnd& end, const TRunArgs& r, const TC
 }
 
 bool Keep(const std::string& dir, const std::string& bytes, std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(PathOf(dir), ec);
-    const std::string name = Utf8Of(PathOf(dir) / "JWC_TEMP.TXT");
+    platform::MakeFolders(dir);
+    const std::string name = platform::NameInFolder(dir, "JWC_TEMP.TXT");
     if (platform::SaveBytesFile(platform::Utf8ToUtf16(name), bytes)) return true;
     error = "cannot keep a copy as " + name;
     return false;
@@ -201,16 +164,15 @@ bool WritePicture(const std::string& out, const std::vector<TSvgSource>& sources
 
 // In double quotes, control characters as \xNN, cut after kShownUnits.
 std::string Shown(const std::u16string& line) {
-    static const char kDigits[] = "0123456789abcdef";
     std::u16string visible;
     for (char16_t c : line.substr(0, kShownUnits)) {
         if (c >= 0x20 && c != 0x7F) {
             visible.push_back(c);
             continue;
         }
-        visible += u"\\x";
-        visible.push_back(static_cast<char16_t>(kDigits[c >> 4]));
-        visible.push_back(static_cast<char16_t>(kDigits[c & 0xF]));
+        std::string escape = "\\x";
+        AppendHex(escape, c, 2);
+        visible.append(escape.begin(), escape.end());
     }
     if (line.size() > kShownUnits) visible += u"...";
     std::string quoted = "\"";
@@ -228,7 +190,7 @@ int Report(const TRunArgs& r, const std::string& drawing, const TJGdata& before,
         std::printf("cancelled: the command left JWC_TEMP.TXT as it was\n");
     } else if (back.strange) {
         return Fail("what the command left as JWC_TEMP.TXT is no exchange file: line " +
-                    Number(back.strange->number) + " is " + Shown(back.strange->text));
+                    IntText(back.strange->number) + " is " + Shown(back.strange->text));
     } else {
         std::fputs(DrawnReport(back.data).c_str(), stdout);
         sources.push_back({&back.data, "JWC_TEMP.TXT"});
@@ -241,7 +203,7 @@ int Report(const TRunArgs& r, const std::string& drawing, const TJGdata& before,
 
 int RunRun(const HostArgs& args) {
     TRunArgs r;
-    if (!ParseArgs(args, r)) return Usage();
+    if (const TRefusal why = ReadArgs(args, r); !why.empty()) return WrongCommandLine(kName, why);
     std::string error;
     const std::optional<std::string> drawing = ReadWholeFile(r.drawing, error);
     if (!drawing) return Fail("cannot read the drawing " + r.drawing + ": " + error);

@@ -1,5 +1,6 @@
-// Pictures of exchange data: one small function per entity kind, dispatched
-// by the kind code of the order list, so entities are drawn in file order.
+// Pictures of exchange data: one small function per entity record, reached
+// through the kinds table from the order list, so entities are drawn in
+// file order.
 #include "host/svg.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "common/MyFunc.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/kinds.h"
 #include "host/svg_canvas.h"
 #include "host/svg_reference.h"
 #include "platform/system.h"
@@ -120,18 +122,15 @@ bool Drawable(double r) { return std::isfinite(r) && r > 0; }
 
 // ---- one function per entity kind -----------------------------------------------
 
-void DrawLine(TSvgCanvas& c, const TLook& l, int no) {
-    const TJwwEntLine& e = l.d.EntLine[no];
+void Draw(TSvgCanvas& c, const TLook& l, const TJwwEntLine& e) {
     c.Line("line", Stroke(l, e.att.Col), e.x1, e.y1, e.x2, e.y2);
 }
 
-void DrawCircle(TSvgCanvas& c, const TLook& l, int no) {
-    const TJwwEntCircle& e = l.d.EntCirc[no];
+void Draw(TSvgCanvas& c, const TLook& l, const TJwwEntCircle& e) {
     if (Drawable(e.cr)) c.Circle("circle", Stroke(l, e.att.Col), e.cx, e.cy, e.cr);
 }
 
-void DrawArc(TSvgCanvas& c, const TLook& l, int no) {
-    const TJwwEntArc& e = l.d.EntArc[no];
+void Draw(TSvgCanvas& c, const TLook& l, const TJwwEntArc& e) {
     if (!Drawable(e.cr)) return;
     const TEllipse el{e.cx, e.cy, e.cr, e.he, e.ka};
     const TSpan s = FromTo(e.sa, e.ea);
@@ -165,44 +164,38 @@ void DrawTextRecord(TSvgCanvas& c, const TLook& l, const TJwwEntText& t, std::st
     c.Text(cls, Fill(l, t.att.Col), t.x1, t.y1, angle, t.mh, TextLength(t), t.st);
 }
 
-void DrawText(TSvgCanvas& c, const TLook& l, int no) {
-    DrawTextRecord(c, l, l.d.EntText[no], "text");
+void Draw(TSvgCanvas& c, const TLook& l, const TJwwEntText& e) {
+    DrawTextRecord(c, l, e, "text");
 }
 
-void DrawPoint(TSvgCanvas& c, const TLook& l, int no) {
-    const TJwwEntPnt& e = l.d.EntPnt[no];
+void Draw(TSvgCanvas& c, const TLook& l, const TJwwEntPnt& e) {
     c.Dot("point", Fill(l, e.att.Col), e.px, e.py, kPointPixels);
 }
 
-void DrawMark(TSvgCanvas& c, const TLook& l, int no) {
-    const TJwwEntMark& e = l.d.EntMark[no];
+void Draw(TSvgCanvas& c, const TLook& l, const TJwwEntMark& e) {
     const double size = std::fabs(e.bai) > 0 ? std::fabs(e.bai) : 1;
     c.Cross("mark", Stroke(l, e.att.Col), e.px, e.py, kMarkPixels * size, e.ang);
 }
 
-void DrawDim(TSvgCanvas& c, const TLook& l, int no) {
-    const TJwwEntDim& e = l.d.EntDim[no];
+void Draw(TSvgCanvas& c, const TLook& l, const TJwwEntDim& e) {
     c.BeginGroup("dimension");
     c.Line("dimension-line", Stroke(l, e.lin.att.Col), e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2);
     DrawTextRecord(c, l, e.txt, "dimension-text");
     c.EndGroup();
 }
 
-void DrawBlock(TSvgCanvas& c, const TLook& l, int no) {
-    const TJwwEntBlk& e = l.d.EntBlk[no];
+void Draw(TSvgCanvas& c, const TLook& l, const TJwwEntBlk& e) {
     c.Marker("block", Stroke(l, e.att.Col), e.px, e.py, kBlockPixels, e.nam);
 }
 
-void DrawSolid2(TSvgCanvas& c, const TLook& l, int no) {
-    const TJwwEntSld2& e = l.d.EntSld2[no];
+void Draw(TSvgCanvas& c, const TLook& l, const TJwwEntSld2& e) {
     TPaint p;
     p.stroke = SolidFill(l, e.att, e.Color).fill;
     p.strokePixels = kSolidLinePixels;
     c.Line("solid", p, e.x1, e.y1, e.x2, e.y2);
 }
 
-void DrawSolid3(TSvgCanvas& c, const TLook& l, int no) {
-    const TJwwEntSld3& e = l.d.EntSld3[no];
+void Draw(TSvgCanvas& c, const TLook& l, const TJwwEntSld3& e) {
     TSvgPath path;
     path.MoveTo(e.x1, e.y1);
     path.LineTo(e.x2, e.y2);
@@ -211,8 +204,7 @@ void DrawSolid3(TSvgCanvas& c, const TLook& l, int no) {
     c.Path("solid", SolidFill(l, e.att, e.Color), path);
 }
 
-void DrawSolid4(TSvgCanvas& c, const TLook& l, int no) {
-    const TJwwEntSld4& e = l.d.EntSld4[no];
+void Draw(TSvgCanvas& c, const TLook& l, const TJwwEntSld4& e) {
     TSvgPath path;
     path.MoveTo(e.x1, e.y1);
     path.LineTo(e.x2, e.y2);
@@ -251,32 +243,20 @@ void DrawRoundSolid(TSvgCanvas& c, const TLook& l, const TJwwEntAttr& att, int32
     c.Path("solid", p, path, ring);
 }
 
-void DrawSolidC(TSvgCanvas& c, const TLook& l, const TJwwEntSldC& e) {
+// "sc" and "se" share their record, "so" and "sg" theirs; each pair is
+// drawn alike.
+void Draw(TSvgCanvas& c, const TLook& l, const TJwwEntSldC& e) {
     DrawRoundSolid(c, l, e.att, e.Color, {e.cx, e.cy, e.cr, e.he, e.ka}, e.sa, e.da, 0);
 }
 
-void DrawSolidD(TSvgCanvas& c, const TLook& l, const TJwwEntSldD& e) {
+void Draw(TSvgCanvas& c, const TLook& l, const TJwwEntSldD& e) {
     DrawRoundSolid(c, l, e.att, e.Color, {e.cx, e.cy, e.cr, e.he, e.ka}, e.sa, e.da, e.ri);
 }
 
-void DrawSldC(TSvgCanvas& c, const TLook& l, int no) { DrawSolidC(c, l, l.d.EntSldC[no]); }
-void DrawSldE(TSvgCanvas& c, const TLook& l, int no) { DrawSolidC(c, l, l.d.EntSldE[no]); }
-void DrawSldO(TSvgCanvas& c, const TLook& l, int no) { DrawSolidD(c, l, l.d.EntSldO[no]); }
-void DrawSldG(TSvgCanvas& c, const TLook& l, int no) { DrawSolidD(c, l, l.d.EntSldG[no]); }
-
-using TDrawFn = void (*)(TSvgCanvas&, const TLook&, int);
-
-// Indexed by the entity kind code 1..15.
-constexpr TDrawFn kDraw[] = {
-    nullptr,    DrawLine,   DrawCircle, DrawArc,    DrawText,   DrawPoint,
-    DrawMark,   DrawDim,    DrawBlock,  DrawSolid2, DrawSolid3, DrawSolid4,
-    DrawSldC,   DrawSldE,   DrawSldO,   DrawSldG,
-};
-
 void DrawSource(TSvgCanvas& c, const TLook& l) {
     for (int i = 0; i < l.d.EntN; ++i) {
-        const TJwwEntNo& e = l.d.EntNo[static_cast<size_t>(i)];
-        if (e.yn >= 1 && e.yn < static_cast<int>(std::size(kDraw))) kDraw[e.yn](c, l, e.no);
+        varulo::VisitEntity(l.d, l.d.EntNo[static_cast<size_t>(i)],
+                            [&](const auto&, const auto& e) { Draw(c, l, e); });
     }
 }
 

@@ -1,11 +1,11 @@
 // The drawing surface of the host's SVG pictures.
 #include "host/svg_canvas.h"
 
-#include <charconv>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "host/numbers.h"
 #include "platform/system.h"
 
 namespace {
@@ -38,10 +38,8 @@ void AppendPoint(std::string& out, double x, double y) {
 }  // namespace
 
 void AppendNumber(std::string& out, double v) {
-    char buf[32];
     // Adding zero turns a negative zero into zero.
-    const auto r = std::to_chars(buf, buf + sizeof buf, v + 0.0);
-    out.append(buf, r.ptr);
+    AppendReal(out, v + 0.0);
 }
 
 void AppendAttribute(std::string& out, std::string_view name, double v) {
@@ -68,13 +66,9 @@ void AppendXmlText(std::string& out, std::u16string_view text) {
 }
 
 std::string RgbHex(int32_t rgb) {
-    static const char kDigits[] = "0123456789abcdef";
+    // The value holds red in its lowest byte, blue in its highest.
     std::string s = "#";
-    for (int shift : {0, 8, 16}) {
-        const int v = (rgb >> shift) & 0xFF;
-        s.push_back(kDigits[v >> 4]);
-        s.push_back(kDigits[v & 0xF]);
-    }
+    for (int shift : {0, 8, 16}) AppendHex(s, static_cast<uint32_t>(rgb >> shift), 2);
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/kinds.h"
 #include "host/true_offset.h"
 
 namespace {
@@ -34,7 +35,9 @@ void DrawOffset(TSvgCanvas& c, const TCurve& curve, double distance) {
 void DrawReference(TSvgCanvas& c, const TJGdata& d, double distance) {
     for (int i = 0; i < d.EntN; ++i) {
         const TJwwEntNo& e = d.EntNo[static_cast<size_t>(i)];
-        if (e.yn == 2) DrawOffset(c, CurveOf(d.EntCirc[e.no]), distance);
-        if (e.yn == 3) DrawOffset(c, CurveOf(d.EntArc[e.no]), distance);
+        if (const auto* circle = varulo::RecordAt<varulo::kEntCirc>(d, e))
+            DrawOffset(c, CurveOf(*circle), distance);
+        if (const auto* arc = varulo::RecordAt<varulo::kEntArc>(d, e))
+            DrawOffset(c, CurveOf(*arc), distance);
     }
 }

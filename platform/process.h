@@ -11,6 +11,11 @@
 
 namespace platform {
 
+// The program's own arguments after its name, as UTF-8, from main's argc
+// and argv: on Windows those of the wide command line, which hold every
+// character whatever the ANSI code page can represent.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
 // The file name of Varulo's windowed command on this system.
 std::string WindowCommandName();
 

@@ -207,21 +207,36 @@ TEST(Mapping, LineType) {
     for (const auto& c : cases) EXPECT_EQ(d.MapLtp(c.in), c.out) << c.in;
 }
 
+// The table stands in exchange/mappings.cpp; checked here against values
+// that other parts of the system show, and for its extent.
 TEST(Mapping, ColourToRGB) {
     TJGdata d;
     const struct {
-        int32_t col, r, g, b;
-    } table[] = {
-        {1, 0, 192, 192},     {2, 0, 0, 0},         {3, 0, 192, 0},       {4, 192, 192, 0},
-        {5, 192, 0, 192},     {6, 0, 0, 255},       {7, 0, 128, 128},     {8, 255, 0, 128},
-        {9, 255, 128, 255},   {101, 0, 0, 0},       {102, 255, 0, 0},     {103, 0, 255, 0},
-        {104, 0, 0, 255},     {105, 255, 255, 0},   {106, 255, 0, 255},   {107, 0, 255, 255},
-        {108, 0, 0, 0},       {109, 192, 0, 128},   {110, 192, 128, 64},  {111, 255, 128, 0},
-        {112, 128, 192, 128}, {113, 0, 128, 255},   {114, 128, 64, 255},  {115, 192, 192, 192},
-        {116, 128, 128, 128},
+        int32_t col, rgb;
+        const char* where;
+    } known[] = {
+        {1, 0xC0C000, "points in the host's pictures, #00c0c0"},
+        {5, 0xC000C0, "the demo selection in the host's pictures, #c000c0"},
+        {9, 0xFF80FF, "the auxiliary colour of the offsets in the demo picture"},
+        {2, 0, "black"},
+        {102, 0x0000FF, "red: red + green * 256 + blue * 65536"},
+        {104, 0xFF0000, "blue"},
     };
-    for (const auto& c : table) EXPECT_EQ(d.ColToRGB(c.col), c.r + c.g * 256 + c.b * 65536) << c.col;
-    for (int32_t other : {0, 10, 50, 100, 117, 1000, -1}) EXPECT_EQ(d.ColToRGB(other), 0) << other;
+    for (const auto& k : known) EXPECT_EQ(d.ColToRGB(k.col), k.rgb) << k.col << ", " << k.where;
+    // Colours 1..9 and 101..116 have values, black ones among them; no other
+    // number has one.
+    int blacks = 0;
+    for (int32_t col = -2; col <= 120; ++col) {
+        const bool colour = (col >= 1 && col <= 9) || (col >= 101 && col <= 116);
+        const int32_t rgb = d.ColToRGB(col);
+        if (!colour) EXPECT_EQ(rgb, 0) << col;
+        if (colour && rgb == 0) ++blacks;
+        EXPECT_GE(rgb, 0) << col;
+        EXPECT_LE(rgb, 0xFFFFFF) << col;
+    }
+    EXPECT_EQ(blacks, 3);  // 2, 101 and 108
+    for (int32_t other : {1000, -1000, std::numeric_limits<int32_t>::max()})
+        EXPECT_EQ(d.ColToRGB(other), 0) << other;
 }
 
 }  // namespace

@@ -1,32 +1,14 @@
 // The ANSI code page of the POSIX build: code page 932 as Windows maps it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "platform/system.h"
+#include "tests/support/hex.h"
 
 namespace {
 
-std::string Hex(std::u16string_view s) {
-    std::string out;
-    char buf[8];
-    for (char16_t c : s) {
-        std::snprintf(buf, sizeof buf, "%04X ", static_cast<unsigned>(c));
-        out += buf;
-    }
-    return out;
-}
-
-std::string Hex(std::string_view s) {
-    std::string out;
-    char buf[8];
-    for (char c : s) {
-        std::snprintf(buf, sizeof buf, "%02X ", static_cast<unsigned char>(c));
-        out += buf;
-    }
-    return out;
-}
+using test_support::Hex;
 
 bool IsLead(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 

@@ -7,30 +7,13 @@
 
 #include "platform/encoding.h"
 #include "platform/system.h"
+#include "tests/support/hex.h"
 
 namespace {
 
 using platform::TextEncoding;
 
-std::string Hex(std::u16string_view s) {
-    std::string out;
-    char buf[8];
-    for (char16_t c : s) {
-        std::snprintf(buf, sizeof buf, "%04X ", static_cast<unsigned>(c));
-        out += buf;
-    }
-    return out;
-}
-
-std::string Hex(std::string_view s) {
-    std::string out;
-    char buf[8];
-    for (char c : s) {
-        std::snprintf(buf, sizeof buf, "%02X ", static_cast<unsigned char>(c));
-        out += buf;
-    }
-    return out;
-}
+using test_support::Hex;
 
 struct DecodeCase {
     const char* what;

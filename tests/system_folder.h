@@ -1,10 +1,9 @@
-// A fresh folder for one test, removed with everything in it afterwards.
+// A fresh folder for one test (tests/support/fresh_folder.h), removed with
+// everything in it afterwards, and the files in it.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -13,15 +12,12 @@
 #include <vector>
 
 #include "platform/system.h"
+#include "tests/support/fresh_folder.h"
 
 class TempFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "varulo-system-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    void SetUp() override { folder_ = test_support::MakeFreshFolder("varulo-system"); }
+    void TearDown() override { test_support::RemoveFolder(folder_); }
 
     // The path of a name inside the folder, for the OS and for the program.
     std::filesystem::path Path(const std::string& name) const { return folder_ / name; }

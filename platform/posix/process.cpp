@@ -124,6 +124,10 @@ bool IsExecutableFile(const std::string& path) {
 
 }  // namespace
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+}
+
 std::string WindowCommandName() { return "varulo"; }
 
 std::optional<std::string> FindOnSearchPath(const std::string& name) {

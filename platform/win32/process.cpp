@@ -3,6 +3,9 @@
 // involved), the program and its helpers in a job object, so that the time
 // limit and Ctrl+C end them all. Every handle has one owner that closes it.
 #include <windows.h>
+#include <shellapi.h>
+
+#include <algorithm>
 
 #include <charconv>
 #include <cwchar>
@@ -133,6 +136,16 @@ ProcessEnd Await(HANDLE process, HANDLE job, double timeoutSeconds) {
 }
 
 }  // namespace
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    int n = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &n);
+    if (!wide) return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+    std::vector<std::string> args;
+    for (int i = 1; i < n; ++i) args.push_back(Narrow(wide[i]));
+    LocalFree(wide);
+    return args;
+}
 
 std::string WindowCommandName() { return "Varulo.exe"; }
 

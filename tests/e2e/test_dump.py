@@ -9,13 +9,11 @@ import collections
 import json
 import os
 import random
-import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import scratch  # noqa: E402
 import varulo  # noqa: E402
 
 TOP_KEYS = [
@@ -60,22 +58,15 @@ def parse(out):
                       parse_constant=reject_constant)
 
 
-class Dump(unittest.TestCase):
-    def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="varulo-dump-")
-
-    def tearDown(self):
-        shutil.rmtree(self.folder, ignore_errors=True)
+class Dump(scratch.FolderTest):
+    prefix = "varulo-dump-"
 
     def dump(self, name, data=None):
         """Runs dump on the file `name` of the folder (written first when data
         is given); the path is relative so that it means the same under Wine."""
         if data is not None:
-            with open(os.path.join(self.folder, name), "wb") as f:
-                f.write(data)
-        env = dict(os.environ, WINEDEBUG="-all")
-        proc = subprocess.run(varulo.emulator() + [varulo.executable("varulo-host"), "dump", name],
-                              cwd=self.folder, env=env, capture_output=True, timeout=300)
+            self.write(name, data)
+        proc = self.host("dump", name)
         self.assertEqual(proc.returncode, 0, proc.stderr.decode("utf-8", "replace"))
         return parse(proc.stdout)
 
@@ -109,16 +100,23 @@ class Dump(unittest.TestCase):
     def test_a_file_that_cannot_be_read_is_refused(self):
         """Missing, a folder: a message naming the file, nothing on standard
         output, status 1."""
-        os.mkdir(os.path.join(self.folder, "folder.txt"))
-        env = dict(os.environ, WINEDEBUG="-all")
+        os.mkdir(self.path("folder.txt"))
         for name in ("no_such_file.txt", "folder.txt"):
             with self.subTest(name=name):
-                proc = subprocess.run(
-                    varulo.emulator() + [varulo.executable("varulo-host"), "dump", name],
-                    cwd=self.folder, env=env, capture_output=True, timeout=300)
+                proc = self.host("dump", name)
                 self.assertEqual(proc.returncode, 1)
                 self.assertEqual(proc.stdout, b"")
                 self.assertIn(f"varulo-host dump: cannot read {name}: ".encode(), proc.stderr)
+
+    def test_names_come_whole_from_the_command_line(self):
+        """A name with characters that no ANSI code page holds together, on
+        Windows too: the wide command line's, not the ANSI one's."""
+        name = "図面 ü.txt"
+        fresh = self.dump(name, b"ci 0 0 1\r\n")
+        self.assertEqual(len(fresh["EntCirc"]), 1)
+        proc = self.host("dump", "無い ü.txt")
+        self.assertEqual(proc.returncode, 1)
+        self.assertIn("varulo-host dump: cannot read 無い ü.txt: ".encode(), proc.stderr)
 
     def test_empty_file_gives_the_fresh_object(self):
         fresh = self.dump("empty.txt", b"")

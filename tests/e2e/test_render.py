@@ -12,15 +12,13 @@ import math
 import os
 import random
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import chromium  # noqa: E402
+import scratch  # noqa: E402
 import varulo  # noqa: E402
 
 SVG = "{http://www.w3.org/2000/svg}"
@@ -87,24 +85,8 @@ class Picture:
         return [e for e in self.groups[group].iter() if e.get("class") == cls]
 
 
-class Render(unittest.TestCase):
-    def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="varulo-render-")
-
-    def tearDown(self):
-        shutil.rmtree(self.folder, ignore_errors=True)
-
-    def path(self, name):
-        return os.path.join(self.folder, name)
-
-    def write(self, name, data):
-        with open(self.path(name), "wb") as f:
-            f.write(data)
-
-    def host(self, *args):
-        env = dict(os.environ, WINEDEBUG="-all")
-        return subprocess.run(varulo.emulator() + [varulo.executable("varulo-host"), *args],
-                              cwd=self.folder, env=env, capture_output=True, timeout=300)
+class Render(scratch.FolderTest):
+    prefix = "varulo-render-"
 
     def render(self, *names):
         proc = self.host("render", *names, "--svg", "out.svg")
@@ -333,6 +315,7 @@ class Render(unittest.TestCase):
             with self.subTest(value=value):
                 proc = self.host("render", "a.txt", "--svg", "out.svg", "--reference", value)
                 self.assertEqual(proc.returncode, 2)
+                self.assertIn(b"--reference must be a number other than 0", proc.stderr)
                 self.assertIn(b"usage", proc.stderr)
                 self.assertFalse(os.path.exists(self.path("out.svg")))
 

@@ -8,13 +8,11 @@ fixture, replaying the replay's output gives the same bytes again.
 
 import glob
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import scratch  # noqa: E402
 import varulo  # noqa: E402
 
 GOLDEN = [
@@ -38,30 +36,8 @@ def exchange_fixtures():
     return names
 
 
-class Replay(unittest.TestCase):
-    def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="varulo-replay-")
-
-    def tearDown(self):
-        shutil.rmtree(self.folder, ignore_errors=True)
-
-    def path(self, name):
-        return os.path.join(self.folder, name)
-
-    def write(self, name, data):
-        with open(self.path(name), "wb") as f:
-            f.write(data)
-
-    def read(self, name):
-        with open(self.path(name), "rb") as f:
-            return f.read()
-
-    def host(self, *args):
-        """Runs varulo-host in the folder; paths are relative so that they
-        mean the same under Wine."""
-        env = dict(os.environ, WINEDEBUG="-all")
-        return subprocess.run(varulo.emulator() + [varulo.executable("varulo-host"), *args],
-                              cwd=self.folder, env=env, capture_output=True, timeout=300)
+class Replay(scratch.FolderTest):
+    prefix = "varulo-replay-"
 
     def replay(self, name, *options):
         """The bytes that replay writes with -o, after checking its status."""
@@ -134,14 +110,24 @@ class Replay(unittest.TestCase):
 
     def test_bad_arguments_are_refused(self):
         self.write("a.txt", b"ci 0 0 1\r\n")
-        for args in (["replay"], ["replay", "a.txt", "--override=1,2,3"],
-                     ["replay", "a.txt", "--override=1,2,3,4,5,6,7,x"], ["replay", "a.txt", "-o"],
-                     ["replay", "a.txt", "--what"]):
+        eight = b"--override= takes eight whole numbers"
+        cases = [
+            (["replay"], b"no file given"),
+            (["replay", "a.txt", "--override=1,2,3"], eight),
+            (["replay", "a.txt", "--override=1,2,3,4,5,6,7,x"], eight),
+            (["replay", "a.txt", "--override=1,2,3,4,5,6,7,8,9"], eight),
+            (["replay", "a.txt", "-o"], b"-o needs a value"),
+            (["replay", "a.txt", "--what"], b"unknown option --what"),
+            (["replay", "a.txt", "b.txt"], b"unexpected argument b.txt"),
+            (["replay", "-a.txt"], b"unexpected argument -a.txt"),
+        ]
+        for args, why in cases:
             with self.subTest(args=args):
                 proc = self.host(*args)
                 self.assertEqual(proc.returncode, 2)
                 self.assertEqual(proc.stdout, b"")
-                self.assertIn(b"usage", proc.stderr)
+                self.assertIn(b"varulo-host replay: " + why, proc.stderr)
+                self.assertIn(b"usage: varulo-host replay FILE", proc.stderr)
 
 
 if __name__ == "__main__":

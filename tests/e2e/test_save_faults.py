@@ -17,10 +17,10 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import scratch  # noqa: E402
 import varulo  # noqa: E402
 
 TARGET = "JWC_TEMP.TXT"
@@ -33,17 +33,17 @@ def circles(n):
     return b"".join(b"ci %d.5 %d.25 100.125\r\n" % (i, 2 * i) for i in range(n))
 
 
-class SaveFaults(unittest.TestCase):
+class SaveFaults(scratch.FolderTest):
     @classmethod
     def setUpClass(cls):
         if os.geteuid() != 0:
             raise unittest.SkipTest("needs root: the faults are made with mounts and attributes")
 
+    prefix = "varulo-faults-"
+
     def setUp(self):
-        self.root = tempfile.mkdtemp(prefix="varulo-faults-")
-        # Cleanups run last first: the mounts go before the folder is removed.
-        self.addCleanup(shutil.rmtree, self.root, ignore_errors=True)
-        os.chmod(self.root, 0o755)
+        super().setUp()  # the folder, removed after the mounts are gone
+        os.chmod(self.folder, 0o755)
         self.write("in.txt", circles(5000))
         os.chmod(self.path("in.txt"), 0o644)
         os.mkdir(self.path("plain"))
@@ -52,17 +52,6 @@ class SaveFaults(unittest.TestCase):
         self.assertGreater(len(self.expected), 100000)
 
     # ---- helpers ----------------------------------------------------------------
-
-    def path(self, name):
-        return os.path.join(self.root, name)
-
-    def write(self, name, data):
-        with open(self.path(name), "wb") as f:
-            f.write(data)
-
-    def read(self, name):
-        with open(self.path(name), "rb") as f:
-            return f.read()
 
     def replay(self, out, user=None, status=0, old_file=None):
         """Runs the replay of in.txt into out (relative to the root, so that
@@ -74,7 +63,7 @@ class SaveFaults(unittest.TestCase):
         if user is not None:
             command = ["setpriv", f"--reuid={user}", f"--regid={user}", "--clear-groups"] + command
         env = dict(os.environ, WINEDEBUG="-all")
-        proc = subprocess.run(command, cwd=self.root, env=env, capture_output=True, timeout=300)
+        proc = subprocess.run(command, cwd=self.folder, env=env, capture_output=True, timeout=300)
         stderr = proc.stderr.decode("utf-8", "replace")
         self.assertEqual(proc.returncode, status, stderr)
         if status != 0:
