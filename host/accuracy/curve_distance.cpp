@@ -1,5 +1,5 @@
 // Distances from points to the nearest of many segments, through a grid.
-#include "host/curve_distance.h"
+#include "host/accuracy/curve_distance.h"
 
 #include <algorithm>
 #include <cmath>

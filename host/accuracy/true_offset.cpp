@@ -1,5 +1,5 @@
 // The exact offset of a record's curve, sampled, with its folds trimmed.
-#include "host/true_offset.h"
+#include "host/accuracy/true_offset.h"
 
 #include <algorithm>
 #include <cmath>

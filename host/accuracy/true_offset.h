@@ -11,7 +11,7 @@
 
 #include "app/offset/chain_loops.h"
 #include "exchange/JwwGaibu.h"
-#include "host/curve_distance.h"
+#include "host/accuracy/curve_distance.h"
 
 // A record's curve: centre, first semi-axis, flatness, tilt (degrees) and
 // the parameter range from `sa` over `span` degrees.

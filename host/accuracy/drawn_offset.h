@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
-#include "host/curve_distance.h"
+#include "host/accuracy/curve_distance.h"
 
 struct TDrawnOffset {
     TSampled curve;                // no segments when nothing is drawn

@@ -1,10 +1,10 @@
 // The exact offsets of a drawing's curves, as dashed paths.
-#include "host/svg_reference.h"
+#include "host/accuracy/svg_reference.h"
 
 #include <cstddef>
 
 #include "exchange/JwwGaibu.h"
-#include "host/true_offset.h"
+#include "host/accuracy/true_offset.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "app/offset/offset.h"
 #include "common/MyFunc.h"
 #include "exchange/JwwGaibu.h"
-#include "host/accuracy_measure.h"
+#include "host/accuracy/accuracy_measure.h"
 #include "host/commands.h"
 #include "platform/system.h"
 

@@ -1,11 +1,11 @@
 // The command's own offset geometry, run on one record and read back.
-#include "host/drawn_offset.h"
+#include "host/accuracy/drawn_offset.h"
 
 #include <string_view>
 
 #include "app/offset/offset.h"
 #include "common/MyFunc.h"
-#include "host/true_offset.h"
+#include "host/accuracy/true_offset.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The deviations of the scaled curve and of the chain of lines from the
 // exact offset, and the division count that a tolerance needs.
-#include "host/accuracy_measure.h"
+#include "host/accuracy/accuracy_measure.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "host/drawn_offset.h"
-#include "host/true_offset.h"
+#include "host/accuracy/drawn_offset.h"
+#include "host/accuracy/true_offset.h"
 
 namespace {
 
