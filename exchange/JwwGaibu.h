@@ -240,6 +240,9 @@ public:
     // empty; the second form says why, in the system's words.
     bool OpenTempFile(const std::u16string& fn);
     bool OpenTempFile(const std::u16string& fn, std::u16string& failure);
+    // Reads one line as a line of the exchange file: for a tool that holds
+    // commands in memory and takes them back as records.
+    void ReadTempLine(std::u16string_view line);
 
     // ---- buffer, file and commands (writer.cpp, attributes.cpp) ----
     void S_Init();
@@ -494,9 +497,7 @@ public:
 
 private:
     TRealTexts w_RealTexts;
-    // reader
-    void ReadTempLine(std::u16string_view line);
-    // The same with the tokenizer that serves the whole file.
+    // reader: one line with the tokenizer that serves the whole file
     void ReadTempLine(std::u16string_view line, TTokenizer& fields);
     // writer: the old exchange file after a failed save
     static std::u16string WithoutOldFile(const std::u16string& fn);

@@ -10,77 +10,63 @@
 
 namespace {
 
-// Steps along a curve that is drawn as a curve.
-constexpr int32_t kCurveSamples = 20000;
-// Points of the exact offset per chord of a chain: the farthest point
-// between two vertices is found to a fraction of its distance.
+// Steps of t along a curve where a measure starts from it.
+constexpr int32_t kCurveSteps = 20000;
+// Steps of t of the chords among which the nearest point of a curve is
+// looked for: so fine that few points need a refinement on the curve.
+constexpr int32_t kChordSteps = 100000;
+// Samples of the exact offset per chord of a chain: the farthest point
+// between two vertices is found among them, then refined.
 constexpr int32_t kPerChord = 16;
-constexpr int32_t kExactSamples = kPerChord * kMostDivisions;
 
 // The exact offset with what finds distances to it.
 struct TExact {
     TTrueOffset offset;
     TNearest nearest;
 
-    explicit TExact(TTrueOffset o) : offset(std::move(o)), nearest(offset.curve) {}
+    explicit TExact(TTrueOffset o)
+        : offset(std::move(o)), nearest(offset.Track(), offset.Samples(kChordSteps)) {}
 };
 
-// The exact offset's points, every `every`-th with the last.
-std::vector<TChainPt> EveryOf(const std::vector<TChainPt>& pts, size_t every) {
-    std::vector<TChainPt> out;
-    for (size_t i = 0; i < pts.size(); i += every) out.push_back(pts[i]);
-    if (!pts.empty() && (pts.size() - 1) % every != 0) out.push_back(pts.back());
-    return out;
-}
-
 // Both ways: from the exact offset to what is drawn, and back.
-double Deviation(const TDrawnOffset& drawn, const TExact& exact, size_t every) {
-    const std::vector<TChainPt> from = EveryOf(exact.offset.points, every);
-    const TNearest toDrawn(drawn.curve);
-    return std::max(toDrawn.Farthest(from), exact.nearest.Farthest(drawn.points));
+double Deviation(const TDrawnOffset& drawn, const TExact& exact, int32_t steps) {
+    const TNearest toDrawn(drawn.track, drawn.Samples(kChordSteps, 1));
+    const double out = Farthest(exact.offset.Track(), exact.offset.Samples(steps), toDrawn);
+    const double back = Farthest(drawn.track, drawn.Samples(kCurveSteps), exact.nearest);
+    return std::max(out, back);
 }
 
 double ChainDeviation(const TJwwEntArc& a, double d, int32_t n, const TExact& exact) {
-    const size_t every = std::max<size_t>(1, kExactSamples / (static_cast<size_t>(kPerChord) * n));
-    return Deviation(DrawnOffset(a, d, true, n, kCurveSamples), exact, every);
+    return Deviation(DrawnOffset(a, d, true, n), exact, std::max(kCurveSteps, kPerChord * n));
 }
 
-// The error falls about as 1/n^2 (as 1/n at an open arc's ends): a
-// bisection finds the fewest divisions within the tolerance.
-int32_t Needed(const TJwwEntArc& a, double d, double tolerance, const TExact& exact) {
-    auto within = [&](int32_t n) { return ChainDeviation(a, d, n, exact) <= tolerance; };
-    if (!within(kMostDivisions)) return 0;
-    if (within(kFewestDivisions)) return kFewestDivisions;
-    int32_t lo = kFewestDivisions, hi = kMostDivisions;  // lo is not within, hi is
-    while (hi - lo > 1) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        (within(mid) ? hi : lo) = mid;
-    }
-    return hi;
+TDivisions Needed(const TJwwEntArc& a, double d, double tolerance, const TExact& exact) {
+    return SearchDivisions(
+        [&](int32_t n) { return ChainDeviation(a, d, n, exact) <= tolerance; });
 }
 
 }  // namespace
 
 TAccuracy MeasureCircle(const TJwwEntCircle& c, double d) {
     TAccuracy r;
-    const TDrawnOffset drawn = DrawnOffset(c, d, kCurveSamples);
-    r.drawn = !drawn.curve.segments.empty();
+    const TDrawnOffset drawn = DrawnOffset(c, d);
+    r.drawn = !drawn.track.pieces.empty();
     if (!r.drawn) return r;
-    const TExact exact(TrueOffset(CurveOf(c), d, kCurveSamples));
-    r.scaled = r.lines = Deviation(drawn, exact, 1);
+    const TExact exact(TrueOffset(CurveOf(c), d));
+    r.scaled = r.lines = Deviation(drawn, exact, kCurveSteps);
     return r;
 }
 
 TAccuracy MeasureArc(const TJwwEntArc& a, double d, int32_t divisions, double tolerance) {
     TAccuracy r;
-    const TDrawnOffset scaled = DrawnOffset(a, d, false, divisions, kCurveSamples);
-    r.drawn = !scaled.curve.segments.empty();
+    const TDrawnOffset scaled = DrawnOffset(a, d, false, divisions);
+    r.drawn = !scaled.track.pieces.empty();
     if (!r.drawn) return r;
-    const TDrawnOffset lines = DrawnOffset(a, d, true, divisions, kCurveSamples);
+    const TDrawnOffset lines = DrawnOffset(a, d, true, divisions);
     r.divided = lines.lines;
-    const TExact exact(TrueOffset(CurveOf(a), d, r.divided ? kExactSamples : kCurveSamples));
+    const TExact exact(TrueOffset(CurveOf(a), d));
     r.folds = exact.offset.folds;
-    r.scaled = Deviation(scaled, exact, r.divided ? kExactSamples / kCurveSamples : 1);
+    r.scaled = Deviation(scaled, exact, kCurveSteps);
     if (!r.divided) {
         r.lines = r.scaled;
         return r;

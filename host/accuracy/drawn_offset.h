@@ -1,22 +1,29 @@
-// What the command draws for one circle or arc record at a distance, read
-// back from the commands that its offset geometry writes: a circle or arc,
-// or a chain of lines.
+// What the command draws for one circle or arc record at a distance: its
+// own offset geometry is run on the record, and the commands it writes are
+// read back as records by the exchange reader, as the host reads them. A
+// circle or arc, or a chain of lines; relative to the record's centre.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
+#include "host/accuracy/curve.h"
 #include "host/accuracy/curve_distance.h"
 
 struct TDrawnOffset {
-    TSampled curve;                // no segments when nothing is drawn
-    std::vector<TChainPt> points;  // where to measure from: samples, or ends and middles
-    bool lines = false;            // a chain of lines, not a curve
+    TTrack track;  // no pieces when nothing is drawn
+    TCurve curve;  // what is drawn, when it is a curve
+    bool lines = false;
+
+    // A curve at SampleParameters(steps), each line in `perLine` equal
+    // steps.
+    std::vector<TSample> Samples(int32_t steps, int32_t perLine = kPerLine) const;
+    // Steps along each line of a chain where a measure starts.
+    static constexpr int32_t kPerLine = 8;
 };
 
 // Without the line option or with it at n divisions (the full-circle
-// option off); a circle or arc drawn is taken in `samples` steps.
-TDrawnOffset DrawnOffset(const TJwwEntCircle& c, double d, int32_t samples);
-TDrawnOffset DrawnOffset(const TJwwEntArc& a, double d, bool lineSegments, int32_t n,
-                         int32_t samples);
+// option off).
+TDrawnOffset DrawnOffset(const TJwwEntCircle& c, double d);
+TDrawnOffset DrawnOffset(const TJwwEntArc& a, double d, bool lineSegments, int32_t n);

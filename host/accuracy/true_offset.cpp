@@ -1,118 +1,128 @@
-// The exact offset of a record's curve, sampled, with its folds trimmed.
+// The exact offset of a record's curve, its folds trimmed at their exact
+// corners.
 #include "host/accuracy/true_offset.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
-#include <numbers>
-
-#include "app/offset/offset.h"
-#include "common/MyFunc.h"
-#include "common/detmath.h"
 
 namespace {
 
-double Rad(double deg) { return deg / 180 * std::numbers::pi; }
+// Samples of the offset that the loop cut runs on: fine enough that every
+// loop of a fold that matters is found; its corners are then made exact.
+constexpr int32_t kCutSteps = 20000;
+// Each refinement of a corner crosses chords of an eighth of the stretch
+// before, down to a stretch far below what the result shows.
+constexpr double kShrink = 8;
+constexpr double kFinestStretch = 1e-9;  // degrees
+constexpr int kMostRefinements = 24;
 
-// The tangent (per radian of t) at parameter t, in the drawing's axes.
-TChainPt Tangent(const TCurve& c, double t) {
-    const TTurn tilt = TurnOfDeg(c.ka);
-    const double dx = -c.cr * DetSin(Rad(t)), dy = c.cr * c.he * DetCos(Rad(t));
-    return {tilt.cos * dx - tilt.sin * dy, tilt.sin * dx + tilt.cos * dy};
-}
-
-double RadiusOfCurvature(const TCurve& c, double t) {
-    const TChainPt v = Tangent(c, t);
-    const double speed = std::hypot(v.x, v.y), area = std::fabs(c.cr * c.cr * c.he);
-    return area > 0 ? speed * speed * speed / area : 0;
-}
-
-// The offset lies on the concave side when it turns the other way from
-// the curve: left of a counter-clockwise curve, right of a clockwise one.
-bool Inward(const TCurve& c, double d) { return c.he > 0 ? d < 0 : d > 0; }
-
-double ParameterAt(const TCurve& c, int32_t i, int32_t samples) {
-    return c.sa + c.span * i / samples;
-}
-
-TSampled Sampled(const std::vector<TChainPt>& pts, const TCurve& c, int32_t samples) {
-    TSampled s;
-    s.first = c.sa;
-    s.last = c.sa + c.span;
-    for (int32_t i = 0; i < samples; ++i)
-        s.segments.push_back(
-            {pts[i], pts[i + 1], ParameterAt(c, i, samples), ParameterAt(c, i + 1, samples)});
-    return s;
-}
-
-bool Folds(const TCurve& c, double d, int32_t samples) {
-    if (!Inward(c, d)) return false;
-    double smallest = std::numeric_limits<double>::infinity();
-    for (int32_t i = 0; i <= samples; ++i)
-        smallest = std::min(smallest, RadiusOfCurvature(c, ParameterAt(c, i, samples)));
-    return std::fabs(d) > smallest;
-}
-
-// The loops cut out; each kept segment keeps the parameters of its sample
-// step, which the refinement along the exact curve starts from.
-void Trim(TTrueOffset& o, const TCurve& c) {
+TChain SampledChain(const TCurve& c, double d, const std::vector<double>& t) {
     TChain chain;
     chain.closed = c.span == 360;
-    for (const TSegment& s : o.curve.segments) {
-        if (chain.pts.empty()) chain.pts.push_back(s.a);
-        chain.pts.push_back(s.b);
-        chain.at.push_back((s.from + s.to) / 2 - c.sa);
+    for (double u : t) chain.pts.push_back(OffsetPoint(c, d, u));
+    for (size_t k = 0; k + 1 < t.size(); ++k) chain.at.push_back((t[k] + t[k + 1]) / 2 - c.sa);
+    return chain;
+}
+
+double Cross(TChainPt a, TChainPt b) { return a.x * b.y - a.y * b.x; }
+TChainPt Minus(TChainPt a, TChainPt b) { return {a.x - b.x, a.y - b.y}; }
+
+// How far along a-b the point x lies, from 0 at a to 1 at b.
+double Along(TChainPt a, TChainPt b, TChainPt x) {
+    const TChainPt ab = Minus(b, a), ax = Minus(x, a);
+    const double len2 = ab.x * ab.x + ab.y * ab.y;
+    return len2 > 0 ? (ax.x * ab.x + ax.y * ab.y) / len2 : 0;
+}
+
+struct TStretch {
+    double mid, half;  // parameters, degrees
+};
+
+// Where the offset crosses itself, from where the chords of two sample
+// steps cross (x): the chords of ever shorter stretches around the two
+// parameters are crossed again, each time far closer to the curve.
+void RefineCorner(const TCurve& c, double d, TStretch& p, TStretch& q) {
+    for (int k = 0; k < kMostRefinements && (p.half > kFinestStretch || q.half > kFinestStretch);
+         ++k) {
+        p.half /= kShrink;
+        q.half /= kShrink;
+        const TChainPt p0 = OffsetPoint(c, d, p.mid - p.half), p1 = OffsetPoint(c, d, p.mid + p.half);
+        const TChainPt q0 = OffsetPoint(c, d, q.mid - q.half), q1 = OffsetPoint(c, d, q.mid + q.half);
+        const TChainPt u = Minus(p1, p0), v = Minus(q1, q0), w = Minus(q0, p0);
+        const double den = Cross(u, v);
+        if (den == 0) return;
+        const double s = Cross(w, v) / den, r = Cross(w, u) / den;
+        // Far outside the two stretches the chords no longer stand for the
+        // curve: what was found stays.
+        if (!(std::fabs(s - 0.5) < kShrink && std::fabs(r - 0.5) < kShrink)) return;
+        p.mid += (2 * s - 1) * p.half;
+        q.mid += (2 * r - 1) * q.half;
     }
-    std::vector<TSegment> kept;
-    o.points.clear();
-    for (const TChainLine& l : CutLoops(chain)) {
-        const TSegment& s = o.curve.segments[l.line];
-        kept.push_back({l.from, l.to, s.from, s.to});
-        if (o.points.empty()) o.points.push_back(l.from);
-        o.points.push_back(l.to);
+}
+
+bool Same(TChainPt a, TChainPt b) { return a.x == b.x && a.y == b.y; }
+
+// The kept lines of the sampled offset as parameter ranges: each cut, where
+// a line ends before its sample does, is a corner with the next kept line
+// (with the first, for the last line of a closed chain).
+std::vector<TPiece> Pieces(const TCurve& c, double d, const std::vector<double>& t,
+                           const TChain& chain, const std::vector<TChainLine>& kept) {
+    const size_t m = kept.size();
+    std::vector<double> from(m), to(m);
+    std::vector<bool> cut(m, false);
+    for (size_t k = 0; k < m; ++k) {
+        from[k] = t[static_cast<size_t>(kept[k].line)];
+        to[k] = t[static_cast<size_t>(kept[k].line) + 1];
     }
-    o.curve.segments = std::move(kept);
+    for (size_t k = 0; k < m; ++k) {
+        const TChainLine& a = kept[k];
+        const size_t i = static_cast<size_t>(a.line);
+        if (Same(a.to, chain.pts[i + 1])) continue;
+        const size_t next = (k + 1) % m;
+        const size_t j = static_cast<size_t>(kept[next].line);
+        TStretch p{t[i] + Along(chain.pts[i], chain.pts[i + 1], a.to) * (t[i + 1] - t[i]),
+                   (t[i + 1] - t[i]) / 2};
+        TStretch q{t[j] + Along(chain.pts[j], chain.pts[j + 1], a.to) * (t[j + 1] - t[j]),
+                   (t[j + 1] - t[j]) / 2};
+        RefineCorner(c, d, p, q);
+        to[k] = p.mid;
+        from[next] = q.mid;
+        cut[k] = true;
+    }
+    std::vector<TPiece> pieces;
+    for (size_t k = 0; k < m; ++k) {
+        const bool goesOn = k > 0 && !cut[k - 1] && kept[k].line == kept[k - 1].line + 1;
+        if (goesOn)
+            pieces.back().to = to[k];
+        else
+            pieces.push_back(Stretch(from[k], to[k]));
+    }
+    return pieces;
 }
 
 }  // namespace
 
-TCurve CurveOf(const TJwwEntCircle& c) { return {c.cx, c.cy, c.cr, 1, 0, 0, 360}; }
-
-TCurve CurveOf(const TJwwEntArc& a) {
-    const double span = NormDeg(a.ea - a.sa);
-    return {a.cx, a.cy, a.cr, a.he, a.ka, a.sa, span == 0 ? 360 : span};
+TTrack TTrueOffset::Track() const {
+    TTrack track;
+    track.exact = [c = curve, d = d](double t) { return OffsetPoint(c, d, t); };
+    track.pieces = pieces;
+    return track;
 }
 
-bool HasOffset(const TCurve& c, double d) { return !OffsetVanishes(c.cr, c.he, d); }
-
-TChainPt CurvePoint(const TCurve& c, double t) {
-    TChainPt p;
-    EllipsePtDeg(c.cx, c.cy, c.cr, c.he, c.ka, t, p.x, p.y);
-    return p;
+std::vector<TSample> TTrueOffset::Samples(int32_t steps) const {
+    return SamplesOf(Track(), SampleParameters(curve, steps), 0);
 }
 
-TChainPt OffsetPoint(const TCurve& c, double d, double t) {
-    const TChainPt p = CurvePoint(c, t), v = Tangent(c, t);
-    const double speed = std::hypot(v.x, v.y);
-    if (!(speed > 0)) return p;
-    return {p.x + d * v.y / speed, p.y - d * v.x / speed};
-}
-
-TSampled SampledCurve(const TCurve& c, int32_t samples) {
-    std::vector<TChainPt> pts;
-    for (int32_t i = 0; i <= samples; ++i) pts.push_back(CurvePoint(c, ParameterAt(c, i, samples)));
-    TSampled s = Sampled(pts, c, samples);
-    s.exact = [c](double t) { return CurvePoint(c, t); };
-    return s;
-}
-
-TTrueOffset TrueOffset(const TCurve& c, double d, int32_t samples) {
+TTrueOffset TrueOffset(const TCurve& c, double d) {
     TTrueOffset o;
-    for (int32_t i = 0; i <= samples; ++i)
-        o.points.push_back(OffsetPoint(c, d, ParameterAt(c, i, samples)));
-    o.curve = Sampled(o.points, c, samples);
-    o.curve.exact = [c, d](double t) { return OffsetPoint(c, d, t); };
-    o.folds = Folds(c, d, samples);
-    if (o.folds) Trim(o, c);
+    o.curve = c;
+    o.d = d;
+    o.folds = Folds(c, d);
+    if (!o.folds) {
+        o.pieces = {Stretch(c.sa, c.sa + c.span)};
+        return o;
+    }
+    const std::vector<double> t = SampleParameters(c, kCutSteps);
+    const TChain chain = SampledChain(c, d, t);
+    o.pieces = Pieces(c, d, t, chain, CutLoops(chain));
     return o;
 }

@@ -1,44 +1,28 @@
-// The exact offset of a circle, arc or ellipse record at a signed distance
-// d: the points E(t) + d N(t) of its curve, N the unit normal on the right
-// of the direction of growing t (outwards when the flatness is positive),
-// sampled in equal parameter steps. Where an inward offset folds, its loops
-// are cut out by the rule of the command's chains of lines, so that what
-// remains is the trimmed curve that the chain follows.
+// The exact offset of a record's curve at a signed distance d, with the
+// loops of an inward fold cut out by the rule of the command's chains of
+// lines, so that what remains is the trimmed curve that the chain follows:
+// stretches of E(t) + d N(t) that meet at the exact corners where the cut
+// fold crosses itself.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
-#include "app/offset/chain_loops.h"
-#include "exchange/JwwGaibu.h"
+#include "host/accuracy/curve.h"
 #include "host/accuracy/curve_distance.h"
 
-// A record's curve: centre, first semi-axis, flatness, tilt (degrees) and
-// the parameter range from `sa` over `span` degrees.
-struct TCurve {
-    double cx = 0, cy = 0, cr = 0, he = 1, ka = 0, sa = 0, span = 360;
-};
-
-TCurve CurveOf(const TJwwEntCircle& c);
-TCurve CurveOf(const TJwwEntArc& a);
-
-// Whether the command draws an offset of the curve at d at all: both of
-// its semi-axes, each d longer, stay above zero.
-bool HasOffset(const TCurve& c, double d);
-
-// The point of parameter t (degrees) of the curve, and of its offset by d.
-TChainPt CurvePoint(const TCurve& c, double t);
-TChainPt OffsetPoint(const TCurve& c, double d, double t);
-
-// A curve in `samples` steps, with its exact points.
-TSampled SampledCurve(const TCurve& c, int32_t samples);
-
 struct TTrueOffset {
-    TSampled curve;
-    std::vector<TChainPt> points;  // the samples, the trimmed ones only
-    // Whether the offset lies on the concave side and |d| exceeds the
-    // smallest radius of curvature along the arc: there it folds.
+    TCurve curve;
+    double d = 0;
     bool folds = false;
+    // The parameter ranges kept, in order; where one ends and the next
+    // begins at another parameter, the two meet at a corner.
+    std::vector<TPiece> pieces;
+
+    // The trimmed offset as a track, relative to the curve's centre.
+    TTrack Track() const;
+    // Its samples within the pieces (SampleParameters), with every piece's
+    // ends.
+    std::vector<TSample> Samples(int32_t steps) const;
 };
 
-TTrueOffset TrueOffset(const TCurve& c, double d, int32_t samples);
+TTrueOffset TrueOffset(const TCurve& c, double d);
