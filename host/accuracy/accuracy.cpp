@@ -91,13 +91,13 @@ std::string Deviation(double mm, double d) {
     return Number(mm) + " mm " + Number(100 * mm / std::fabs(d)) + " %";
 }
 
-// "270 divisions", and where a count below it was within and a larger one
-// not, "270 divisions (255 within, but not 257)".
+// "270 divisions", and where the search met a count within and a larger one
+// not, "270 divisions (226 within, but not 227)".
 std::string Divisions(const TAccuracy& a) {
     if (!a.divided) return "not divided";
     const TDivisions& n = a.needed;
-    if (n.count == 0) return "more than 10000 divisions";
-    std::string s = std::to_string(n.count) + " divisions";
+    std::string s = n.count == 0 ? "more than 10000 divisions"
+                                 : std::to_string(n.count) + " divisions";
     if (n.within != 0)
         s += " (" + std::to_string(n.within) + " within, but not " + std::to_string(n.outside) + ")";
     return s;
