@@ -107,8 +107,10 @@ std::string Line(const std::string& what, int number, const TAccuracy& a,
                  const TAccuracyArgs& r) {
     std::string s = what + " " + std::to_string(number) + ": ";
     if (!a.drawn) return s + "nothing drawn";
+    // A chain of no lines lies nowhere near the offset.
+    const std::string lines = std::isinf(a.lines) ? "nothing drawn" : Deviation(a.lines, *r.distance);
     s += "scaled " + Deviation(a.scaled, *r.distance) + "; lines " +
-         std::to_string(r.divisions) + ": " + Deviation(a.lines, *r.distance) + "; within " +
+         std::to_string(r.divisions) + ": " + lines + "; within " +
          Number(r.tolerance) + " mm: " + Divisions(a);
     if (a.folds) s += "; folds";
     return s;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "host/accuracy/drawn_offset.h"
 #include "host/accuracy/true_offset.h"
@@ -36,8 +37,11 @@ double Deviation(const TDrawnOffset& drawn, const TExact& exact, int32_t steps) 
     return std::max(out, back);
 }
 
+// Infinite when the chain has no lines at all.
 double ChainDeviation(const TJwwEntArc& a, double d, int32_t n, const TExact& exact) {
-    return Deviation(DrawnOffset(a, d, true, n), exact, std::max(kCurveSteps, kPerChord * n));
+    const TDrawnOffset chain = DrawnOffset(a, d, true, n);
+    if (chain.track.pieces.empty()) return std::numeric_limits<double>::infinity();
+    return Deviation(chain, exact, std::max(kCurveSteps, kPerChord * n));
 }
 
 TDivisions Needed(const TJwwEntArc& a, double d, double tolerance, const TExact& exact) {

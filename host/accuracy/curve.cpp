@@ -63,18 +63,20 @@ bool Inward(const TCurve& c, double d) { return c.he > 0 ? d < 0 : d > 0; }
 
 double AtanDeg(double y, double x) { return DetAtan2(y, x) / kDegree; }
 
-double Wrapped(double a) { return a - kTurn * std::nearbyint(a / kTurn); }
+// The angle a moved by whole turns to within half a turn of `near`; a tiny
+// angle near 0 keeps its digits.
+double Near(double a, double near) { return a + kTurn * std::nearbyint((near - a) / kTurn); }
 
 // The direction of the normal at t in the curve's own axes, counted on
 // from t: tan(normal) = tan(t) / |flatness|, in the same quadrant.
 double NormalAngle(double t, double flat) {
     const TSinCos a = SinCosDeg(t);
-    return t + Wrapped(AtanDeg(a.sin, flat * a.cos) - t);
+    return Near(AtanDeg(a.sin, flat * a.cos), t);
 }
 
 double ParameterOfNormal(double normal, double flat) {
     const TSinCos a = SinCosDeg(normal);
-    return normal + Wrapped(AtanDeg(flat * a.sin, a.cos) - normal);
+    return Near(AtanDeg(flat * a.sin, a.cos), normal);
 }
 
 // The ends of the axes within [first, last]: every multiple of 90 degrees.
@@ -88,10 +90,18 @@ std::vector<double> AxisEnds(double first, double last) {
 
 TCurve CurveOf(const TJwwEntCircle& c) { return {{c.cx, c.cy}, c.cr, 1, 0, 0, kTurn}; }
 
+// The round ends of a flat ellipse's offset lie within about |flatness|
+// radians of 0 and 180 degrees, where a parameter in degrees has its
+// digits to 3e-14: a flatter curve (a flatness of 0 makes it a segment,
+// whose offset still rounds its ends) is measured as this flat. The two
+// curves lie less than cr * 1e-12 apart, far below what is shown.
+constexpr double kFlattest = 1e-12;
+
 TCurve CurveOf(const TJwwEntArc& a) {
     const double span = NormDeg(a.ea - a.sa);
     const TTurn tilt = TurnOfDeg(a.ka);
-    return {{a.cx, a.cy}, a.cr, a.he, a.ka, a.sa, span == 0 ? kTurn : span, tilt.cos, tilt.sin};
+    const double he = std::fabs(a.he) < kFlattest ? std::copysign(kFlattest, a.he) : a.he;
+    return {{a.cx, a.cy}, a.cr, he, a.ka, a.sa, span == 0 ? kTurn : span, tilt.cos, tilt.sin};
 }
 
 bool HasOffset(const TCurve& c, double d) { return !OffsetVanishes(c.cr, c.he, d); }
