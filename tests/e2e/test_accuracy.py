@@ -219,9 +219,16 @@ class Accuracy(unittest.TestCase):
                 self.assertLess(abs(r.lines / exact - 1), 6e-4, "tool %g, exact %g" % (r.lines, exact))
 
     def test_far_from_the_origin_as_at_it(self):
-        near, far = (Record(line) for line in self.measure(
-            ["ci 0 0 0.97 0 360 0.044 0", "ci 1e8 1e8 0.97 0 360 0.044 0"], "--distance", "2"))
-        self.assertEqual(far.scaled, near.scaled)
+        """100 km out the tool finds what it finds at the origin, to the
+        digits that the commands carry there."""
+        for n in (72, 10000):
+            with self.subTest(n=n):
+                near, far = (Record(line) for line in self.measure(
+                    ["ci 0 0 0.97 0 360 0.044 0", "ci 1e8 1e8 0.97 0 360 0.044 0"],
+                    "--distance", "2", "--divisions", str(n)))
+                self.assertEqual(far.scaled, near.scaled)
+                self.assertLess(abs(far.lines - near.lines), 1e-6, (far.lines, near.lines))
+                self.assertEqual(far.needs, near.needs)
 
     def test_a_division_count_is_one_that_was_measured(self):
         """Near a fold more divisions are not always closer: the count given is
