@@ -195,14 +195,17 @@ double TNearest::Refined(TChainPt p, const TFound& found) const {
 
 namespace {
 
+bool SamePiece(const std::vector<TSample>& s, size_t i, size_t j) {
+    return j < s.size() && s[j].piece == s[i].piece;
+}
+
 // Whether sample i may have a larger value between it and its neighbours
 // than the best found: it is a local maximum, and its value lies within
 // twice the change beside it (a smooth function cannot rise more between
 // samples than that, nor a kink of a nearest point) of the best.
 bool MayPeak(const std::vector<double>& f, const std::vector<TSample>& s, size_t i, double best,
              double slack) {
-    const bool hasBefore = i > 0 && s[i - 1].piece == s[i].piece;
-    const bool hasAfter = i + 1 < s.size() && s[i + 1].piece == s[i].piece;
+    const bool hasBefore = i > 0 && SamePiece(s, i, i - 1), hasAfter = SamePiece(s, i, i + 1);
     if (!hasBefore && !hasAfter) return false;
     const double before = hasBefore ? f[i - 1] : -1, after = hasAfter ? f[i + 1] : -1;
     if (f[i] < before || f[i] < after) return false;
@@ -212,32 +215,34 @@ bool MayPeak(const std::vector<double>& f, const std::vector<TSample>& s, size_t
 
 }  // namespace
 
-double Farthest(const TTrack& from, const std::vector<TSample>& samples, const TNearest& to) {
-    const double sag = to.sagitta_;
-    std::vector<TNearest::TFound> found;
+// The distances of the samples: refined on the curve for those that may be
+// the farthest, the chord's for the others, which the chords' sagitta keeps
+// below the farthest.
+std::vector<double> TNearest::Distances(const std::vector<TSample>& samples) const {
+    std::vector<TFound> found;
     found.reserve(samples.size());
     double surely = 0;  // some sample lies at least this far
     for (const TSample& s : samples) {
-        found.push_back(to.Nearest(s.p));
-        surely = std::max(surely, found.back().distance - sag);
+        found.push_back(Nearest(s.p));
+        surely = std::max(surely, found.back().distance - sagitta_);
     }
-    // The chords lie within the sagitta of their curve: only the samples
-    // that may be the farthest are refined on it.
     std::vector<double> f(samples.size());
-    double best = 0;
     for (size_t i = 0; i < samples.size(); ++i) {
         f[i] = found[i].distance;
-        if (f[i] + sag < surely) continue;
-        f[i] = to.Refined(samples[i].p, found[i]);
-        best = std::max(best, f[i]);
+        if (f[i] + sagitta_ >= surely) f[i] = Refined(samples[i].p, found[i]);
     }
+    return f;
+}
+
+double Farthest(const TTrack& from, const std::vector<TSample>& samples, const TNearest& to) {
+    const std::vector<double> f = to.Distances(samples);
+    double best = 0;
+    for (double v : f) best = std::max(best, v);
     for (size_t i = 0; i < samples.size(); ++i) {
-        if (!MayPeak(f, samples, i, best, sag)) continue;
+        if (!MayPeak(f, samples, i, best, to.Sagitta())) continue;
         const TPiece& piece = from.pieces[static_cast<size_t>(samples[i].piece)];
-        const bool hasBefore = i > 0 && samples[i - 1].piece == samples[i].piece;
-        const bool hasAfter = i + 1 < samples.size() && samples[i + 1].piece == samples[i].piece;
-        const double lo = hasBefore ? samples[i - 1].u : samples[i].u;
-        const double hi = hasAfter ? samples[i + 1].u : samples[i].u;
+        const double lo = i > 0 && SamePiece(samples, i, i - 1) ? samples[i - 1].u : samples[i].u;
+        const double hi = SamePiece(samples, i, i + 1) ? samples[i + 1].u : samples[i].u;
         const auto distance = [&](double u) { return to.Distance(from.At(piece, u)); };
         best = std::max(best, GoldenExtremum(distance, lo, hi, -1, kFarthestSteps));
     }

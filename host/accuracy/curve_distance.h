@@ -48,10 +48,13 @@ class TNearest {
 public:
     TNearest(TTrack track, const std::vector<TSample>& samples);
     double Distance(TChainPt p) const;
+    // The distances of a track's samples; those that cannot be the largest
+    // within the sagitta only to the nearest chord.
+    std::vector<double> Distances(const std::vector<TSample>& samples) const;
+    // The largest gap between a chord and its piece.
+    double Sagitta() const { return sagitta_; }
 
 private:
-    friend double Farthest(const TTrack& from, const std::vector<TSample>& samples,
-                           const TNearest& to);
     struct TChord {
         TChainPt a, b;
         int32_t piece;
@@ -78,7 +81,7 @@ private:
     std::vector<TChord> chords_;
     std::vector<int32_t> order_;
     std::vector<TNode> nodes_;
-    double sagitta_ = 0;  // the largest gap between a chord and its piece
+    double sagitta_ = 0;
 };
 
 // The largest distance from a point of the track `from` to the other

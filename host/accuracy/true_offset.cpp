@@ -37,9 +37,9 @@ struct TStretch {
     double mid, half;  // parameters, degrees
 };
 
-// Where the offset crosses itself, from where the chords of two sample
-// steps cross (x): the chords of ever shorter stretches around the two
-// parameters are crossed again, each time far closer to the curve.
+// Where the offset crosses itself, from the stretches round where the
+// chords of two sample steps cross: the chords of ever shorter stretches
+// are crossed again, each time far closer to the curve.
 void RefineCorner(const TCurve& c, double d, TStretch& p, TStretch& q) {
     for (int k = 0; k < kMostRefinements && (p.half > kFinestStretch || q.half > kFinestStretch);
          ++k) {
@@ -61,40 +61,53 @@ void RefineCorner(const TCurve& c, double d, TStretch& p, TStretch& q) {
 
 bool Same(TChainPt a, TChainPt b) { return a.x == b.x && a.y == b.y; }
 
-// The kept lines of the sampled offset as parameter ranges: each cut, where
-// a line ends before its sample does, is a corner with the next kept line
-// (with the first, for the last line of a closed chain).
+// The parameters where each kept line begins and ends, and whether it ends
+// at a cut: there a line ends before its sample does, at a corner with the
+// next kept line (with the first, for the last line of a closed chain).
+struct TKeptSpans {
+    std::vector<double> from, to;
+    std::vector<bool> cut;
+};
+
+// Where along the sample step i the point x lies, as a stretch round it.
+TStretch StretchAt(const std::vector<double>& t, const TChain& chain, size_t i, TChainPt x) {
+    const double step = t[i + 1] - t[i];
+    return {t[i] + Along(chain.pts[i], chain.pts[i + 1], x) * step, step / 2};
+}
+
+TKeptSpans KeptSpans(const TCurve& c, double d, const std::vector<double>& t, const TChain& chain,
+                     const std::vector<TChainLine>& kept) {
+    const size_t m = kept.size();
+    TKeptSpans s{std::vector<double>(m), std::vector<double>(m), std::vector<bool>(m, false)};
+    for (size_t k = 0; k < m; ++k) {
+        s.from[k] = t[static_cast<size_t>(kept[k].line)];
+        s.to[k] = t[static_cast<size_t>(kept[k].line) + 1];
+    }
+    for (size_t k = 0; k < m; ++k) {
+        const size_t i = static_cast<size_t>(kept[k].line);
+        if (Same(kept[k].to, chain.pts[i + 1])) continue;
+        const size_t next = (k + 1) % m;
+        TStretch p = StretchAt(t, chain, i, kept[k].to);
+        TStretch q = StretchAt(t, chain, static_cast<size_t>(kept[next].line), kept[k].to);
+        RefineCorner(c, d, p, q);
+        s.to[k] = p.mid;
+        s.from[next] = q.mid;
+        s.cut[k] = true;
+    }
+    return s;
+}
+
+// The kept lines of the sampled offset as stretches of the curve: lines
+// that follow each other without a cut make one.
 std::vector<TPiece> Pieces(const TCurve& c, double d, const std::vector<double>& t,
                            const TChain& chain, const std::vector<TChainLine>& kept) {
-    const size_t m = kept.size();
-    std::vector<double> from(m), to(m);
-    std::vector<bool> cut(m, false);
-    for (size_t k = 0; k < m; ++k) {
-        from[k] = t[static_cast<size_t>(kept[k].line)];
-        to[k] = t[static_cast<size_t>(kept[k].line) + 1];
-    }
-    for (size_t k = 0; k < m; ++k) {
-        const TChainLine& a = kept[k];
-        const size_t i = static_cast<size_t>(a.line);
-        if (Same(a.to, chain.pts[i + 1])) continue;
-        const size_t next = (k + 1) % m;
-        const size_t j = static_cast<size_t>(kept[next].line);
-        TStretch p{t[i] + Along(chain.pts[i], chain.pts[i + 1], a.to) * (t[i + 1] - t[i]),
-                   (t[i + 1] - t[i]) / 2};
-        TStretch q{t[j] + Along(chain.pts[j], chain.pts[j + 1], a.to) * (t[j + 1] - t[j]),
-                   (t[j + 1] - t[j]) / 2};
-        RefineCorner(c, d, p, q);
-        to[k] = p.mid;
-        from[next] = q.mid;
-        cut[k] = true;
-    }
+    const TKeptSpans s = KeptSpans(c, d, t, chain, kept);
     std::vector<TPiece> pieces;
-    for (size_t k = 0; k < m; ++k) {
-        const bool goesOn = k > 0 && !cut[k - 1] && kept[k].line == kept[k - 1].line + 1;
-        if (goesOn)
-            pieces.back().to = to[k];
+    for (size_t k = 0; k < kept.size(); ++k) {
+        if (k > 0 && !s.cut[k - 1] && kept[k].line == kept[k - 1].line + 1)
+            pieces.back().to = s.to[k];
         else
-            pieces.push_back(Stretch(from[k], to[k]));
+            pieces.push_back(Stretch(s.from[k], s.to[k]));
     }
     return pieces;
 }
