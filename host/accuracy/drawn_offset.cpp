@@ -2,8 +2,11 @@
 #include "host/accuracy/drawn_offset.h"
 
 #include "app/offset/offset.h"
+#include "platform/system.h"
 
 namespace {
+
+bool NeverHeld() { return false; }
 
 TChainPt From(TChainPt p, TChainPt centre) { return {p.x - centre.x, p.y - centre.y}; }
 
@@ -53,6 +56,9 @@ TDrawnOffset DrawnOffset(const TJwwEntCircle& c, double d) {
 }
 
 TDrawnOffset DrawnOffset(const TJwwEntArc& a, double d, bool lineSegments, int32_t n) {
+    // What is measured is the whole chain: Escape held elsewhere on the
+    // desktop (which every program under Wine shares) must not stop it.
+    platform::SetEscapeKeyState(NeverHeld);
     TJGdata jg;
     jg.S_Init();
     bool abort = false;
