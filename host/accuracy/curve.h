@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/offset/chain_loops.h"
+#include "app/offset/chain_point.h"
 #include "exchange/JwwGaibu.h"
 
 // Centre, first semi-axis, flatness, tilt (degrees) and the parameter range

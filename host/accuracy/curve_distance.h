@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/offset/chain_loops.h"
+#include "app/offset/chain_point.h"
 
 struct TPiece {
     double from = 0, to = 0;  // a smooth piece's parameters; a line's run from 0 to 1

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "app/offset/chain_loops.h"
+
 namespace {
 
 // Samples of the offset that the loop cut runs on: fine enough that every
