@@ -87,6 +87,7 @@ std::string Number(double v) {
 
 // "0.09517 mm 1.903 %": a deviation and its share of |d|.
 std::string Deviation(double mm, double d) {
+    if (std::isinf(mm)) return "nothing drawn";  // a chain of no lines
     if (mm < kResolution) mm = 0;
     return Number(mm) + " mm " + Number(100 * mm / std::fabs(d)) + " %";
 }
@@ -96,21 +97,19 @@ std::string Deviation(double mm, double d) {
 std::string Divisions(const TAccuracy& a) {
     if (!a.divided) return "not divided";
     const TDivisions& n = a.needed;
-    std::string s = n.count == 0 ? "more than 10000 divisions"
-                                 : std::to_string(n.count) + " divisions";
-    if (n.within != 0)
-        s += " (" + std::to_string(n.within) + " within, but not " + std::to_string(n.outside) + ")";
-    return s;
+    const std::string s =
+        n.count == 0 ? "more than 10000 divisions" : std::to_string(n.count) + " divisions";
+    if (n.within == 0) return s;
+    return s + " (" + std::to_string(n.within) + " within, but not " +
+           std::to_string(n.outside) + ")";
 }
 
 std::string Line(const std::string& what, int number, const TAccuracy& a,
                  const TAccuracyArgs& r) {
     std::string s = what + " " + std::to_string(number) + ": ";
     if (!a.drawn) return s + "nothing drawn";
-    // A chain of no lines lies nowhere near the offset.
-    const std::string lines = std::isinf(a.lines) ? "nothing drawn" : Deviation(a.lines, *r.distance);
     s += "scaled " + Deviation(a.scaled, *r.distance) + "; lines " +
-         std::to_string(r.divisions) + ": " + lines + "; within " +
+         std::to_string(r.divisions) + ": " + Deviation(a.lines, *r.distance) + "; within " +
          Number(r.tolerance) + " mm: " + Divisions(a);
     if (a.folds) s += "; folds";
     return s;

@@ -45,8 +45,7 @@ double ChainDeviation(const TJwwEntArc& a, double d, int32_t n, const TExact& ex
 }
 
 TDivisions Needed(const TJwwEntArc& a, double d, double tolerance, const TExact& exact) {
-    return SearchDivisions(
-        [&](int32_t n) { return ChainDeviation(a, d, n, exact) <= tolerance; });
+    return SearchDivisions([&](int32_t n) { return ChainDeviation(a, d, n, exact) <= tolerance; });
 }
 
 }  // namespace

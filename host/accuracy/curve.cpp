@@ -43,7 +43,9 @@ TChainPt Tilted(const TCurve& c, double x, double y) {
     return {c.tiltCos * x - c.tiltSin * y, c.tiltSin * x + c.tiltCos * y};
 }
 
-TChainPt PointAt(const TCurve& c, TSinCos a) { return Tilted(c, c.cr * a.cos, c.cr * c.he * a.sin); }
+TChainPt PointAt(const TCurve& c, TSinCos a) {
+    return Tilted(c, c.cr * a.cos, c.cr * c.he * a.sin);
+}
 
 // The tangent per radian of t.
 TChainPt TangentAt(const TCurve& c, TSinCos a) {
@@ -82,7 +84,8 @@ double ParameterOfNormal(double normal, double flat) {
 // The ends of the axes within [first, last]: every multiple of 90 degrees.
 std::vector<double> AxisEnds(double first, double last) {
     std::vector<double> t;
-    for (double m = std::ceil(first / kQuarter); m * kQuarter <= last; ++m) t.push_back(m * kQuarter);
+    for (double m = std::ceil(first / kQuarter); m * kQuarter <= last; ++m)
+        t.push_back(m * kQuarter);
     return t;
 }
 

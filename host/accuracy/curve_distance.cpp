@@ -162,7 +162,8 @@ TNearest::TFound TNearest::Nearest(TChainPt p) const {
             }
             continue;
         }
-        const TNode &l = nodes_[static_cast<size_t>(n.left)], &r = nodes_[static_cast<size_t>(n.right)];
+        const TNode &l = nodes_[static_cast<size_t>(n.left)],
+                    &r = nodes_[static_cast<size_t>(n.right)];
         const bool leftFirst = away2(l.box) <= away2(r.box);
         stack[top++] = leftFirst ? n.right : n.left;
         stack[top++] = leftFirst ? n.left : n.right;

@@ -31,8 +31,8 @@ public:
     void Unsteady(TDivisions& r) const {
         for (auto it = seen_.begin(); it != seen_.end(); ++it) {
             if (!it->second) continue;
-            const auto outside = std::find_if(std::next(it), seen_.end(),
-                                              [](const auto& e) { return !e.second; });
+            const auto outside =
+                std::find_if(std::next(it), seen_.end(), [](const auto& e) { return !e.second; });
             if (outside == seen_.end()) return;
             r.within = it->first;
             r.outside = outside->first;

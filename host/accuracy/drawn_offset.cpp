@@ -24,7 +24,8 @@ void SetLines(TDrawnOffset& out, const TJGdata& read, TChainPt centre) {
     out.lines = true;
     for (int32_t i = 0; i < read.EntLineN; ++i) {
         const TJwwEntLine& l = read.EntLine[static_cast<size_t>(i)];
-        out.track.pieces.push_back(Straight(From({l.x1, l.y1}, centre), From({l.x2, l.y2}, centre)));
+        out.track.pieces.push_back(
+            Straight(From({l.x1, l.y1}, centre), From({l.x2, l.y2}, centre)));
     }
 }
 
@@ -45,7 +46,8 @@ TDrawnOffset ReadBack(const TJGdata& written, TChainPt centre) {
 }  // namespace
 
 std::vector<TSample> TDrawnOffset::Samples(int32_t steps, int32_t perLine) const {
-    return SamplesOf(track, lines ? std::vector<double>{} : SampleParameters(curve, steps), perLine);
+    return SamplesOf(track, lines ? std::vector<double>{} : SampleParameters(curve, steps),
+                     perLine);
 }
 
 TDrawnOffset DrawnOffset(const TJwwEntCircle& c, double d) {

@@ -47,8 +47,10 @@ void RefineCorner(const TCurve& c, double d, TStretch& p, TStretch& q) {
          ++k) {
         p.half /= kShrink;
         q.half /= kShrink;
-        const TChainPt p0 = OffsetPoint(c, d, p.mid - p.half), p1 = OffsetPoint(c, d, p.mid + p.half);
-        const TChainPt q0 = OffsetPoint(c, d, q.mid - q.half), q1 = OffsetPoint(c, d, q.mid + q.half);
+        const TChainPt p0 = OffsetPoint(c, d, p.mid - p.half),
+                       p1 = OffsetPoint(c, d, p.mid + p.half);
+        const TChainPt q0 = OffsetPoint(c, d, q.mid - q.half),
+                       q1 = OffsetPoint(c, d, q.mid + q.half);
         const TChainPt u = Minus(p1, p0), v = Minus(q1, q0), w = Minus(q0, p0);
         const double den = Cross(u, v);
         if (den == 0) return;
