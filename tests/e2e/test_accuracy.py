@@ -13,9 +13,9 @@ Besides the laws, points of the trimmed true offset that are known exactly:
 where an inward offset folds at the end of the major axis, the two
 branches of the swallowtail cross on the axis, at x = a (1 - k^2) cos t
 with sin^2 t = (d^2 / k^2 - a^2 k^2) / (a^2 (1 - k^2)); a flat ellipse's
-offset has its tip at x = a + d. The distance from such a point to the
-chain that the command draws (read from varulo-batch) is a deviation the
-tool must report, and where it is the largest, the one it reports.
+offset has its tips at x = +-(a + d). The distance from such a point to
+the chain that the command draws (read from varulo-batch) is a deviation
+the tool must report, and where it is the largest, the one it reports.
 """
 
 import math
@@ -199,9 +199,9 @@ class Accuracy(unittest.TestCase):
                     self.assertLess(r.lines, 2 * closed_law(0.5, d, 72))
 
     def test_the_exact_corners_and_tips_are_measured(self):
-        """The tool reports at least the distance from each exact point to the
-        chain, and that distance where it decides; 100 km out as at the
-        origin."""
+        """In each record an exact point of the trimmed offset decides: the
+        tool reports its distance from the chain; 100 km out as at the
+        origin. (A sampled offset missed them: 0.0052 mm for the first.)"""
         table = [
             ("ci 0 0 100 0 360 0.2 0", -15, 159, fold_corners(0.2, -15)),
             ("ci 0 0 100 0 360 0.2 0", -15, 224, fold_corners(0.2, -15)),
@@ -216,7 +216,7 @@ class Accuracy(unittest.TestCase):
                 exact = max(min(segment_distance(p, line) for line in chain) for p in points)
                 r = Record(self.measure([record], "--distance", repr(d), "--divisions", str(n),
                                         "--tolerance", "1000")[0])
-                self.assertLess(abs(r.lines / exact - 1), 6e-4, "tool %g, exact %g" % (r.lines, exact))
+                self.assertLess(abs(r.lines / exact - 1), 6e-4, (r.lines, exact))
 
     def test_far_from_the_origin_as_at_it(self):
         """100 km out the tool finds what it finds at the origin, to the
