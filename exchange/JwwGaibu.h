@@ -316,6 +316,9 @@ public:
     // The same, and what a tool that checks files wants to know: which lines
     // no record took (TReadReport).
     bool OpenTempFile(const std::u16string& fn, std::u16string& failure, TReadReport& report);
+    // Reads one line as a line of the exchange file: for a tool that holds
+    // commands in memory and takes them back as records.
+    void ReadTempLine(std::u16string_view line);
 
     // ---- a document of new entities (new_document.cpp) ----
     // Makes this object a fresh document of the host's drawing without its

@@ -429,6 +429,11 @@ bool TJGdata::ReadTempFile(const std::u16string& fn, std::u16string& failure,
     return true;
 }
 
+void TJGdata::ReadTempLine(std::u16string_view line) {
+    TTokenizer fields;
+    ReadTempLine(line, fields);
+}
+
 bool TJGdata::ReadTempLine(std::u16string_view line, TTokenizer& fields) {
     fields.Split(line);
     if (fields.N() == 1 && fields.F(0).empty()) return true;

@@ -11,8 +11,8 @@
 #include "common/MyFunc.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/kinds.h"
+#include "host/accuracy/svg_reference.h"
 #include "host/svg_canvas.h"
-#include "host/svg_reference.h"
 #include "platform/system.h"
 
 namespace {

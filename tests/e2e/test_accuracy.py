@@ -8,6 +8,14 @@ semi-axis, k = the flatness, n = the divisions, delta = the step in radians):
 
 The tool measures from the curves themselves; the laws are independent of
 it. Each table runs one drawing of many ellipses per distance and count.
+
+Besides the laws, points of the trimmed true offset that are known exactly:
+where an inward offset folds at the end of the major axis, the two
+branches of the swallowtail cross on the axis, at x = a (1 - k^2) cos t
+with sin^2 t = (d^2 / k^2 - a^2 k^2) / (a^2 (1 - k^2)); a flat ellipse's
+offset has its tips at x = +-(a + d). The distance from such a point to
+the chain that the command draws (read from varulo-batch) is a deviation
+the tool must report, and where it is the largest, the one it reports.
 """
 
 import math
@@ -26,7 +34,7 @@ A = 100.0
 RECORD = re.compile(
     r"^(circle|arc|ellipse|elliptic arc) (\d+): scaled (\S+) mm (\S+) %; lines (\d+): "
     r"(\S+) mm (\S+) %; within (\S+) mm: (\d+ divisions|more than 10000 divisions|not divided)"
-    r"(; folds)?$")
+    r"(?: \((\d+) within, but not (\d+)\))?(; folds)?$")
 # Within a few per cent of the laws; the scaled law holds for |d| small.
 CLOSE = 0.03
 
@@ -42,11 +50,49 @@ class Record:
         self.lines, self.lines_share = float(m.group(6)), float(m.group(7))
         self.tolerance = float(m.group(8))
         self.needs = m.group(9)
-        self.folds = m.group(10) is not None
+        # a count within the tolerance, and a larger one not
+        self.unsteady = (int(m.group(10)), int(m.group(11))) if m.group(10) else None
+        self.folds = m.group(12) is not None
 
 
 def closed_law(k, d, n):
     return math.pi ** 2 / (2 * n * n) * A * max(1, abs(d) / (A * k * k))
+
+
+def fold_corners(k, d):
+    """Where the swallowtails at both ends of the major axis cross (the
+    ellipse untilted, semi-axis A, relative to its centre)."""
+    s2 = (d * d / (k * k) - A * A * k * k) / (A * A * (1 - k * k))
+    x = A * (1 - k * k) * math.sqrt(1 - s2)
+    return [(x, 0.0), (-x, 0.0)]
+
+
+def tips(d):
+    return [(A + d, 0.0), (-A - d, 0.0)]
+
+
+def segment_distance(p, line):
+    (x1, y1, x2, y2), (px, py) = line, p
+    dx, dy = x2 - x1, y2 - y1
+    length2 = dx * dx + dy * dy
+    t = 0 if length2 == 0 else max(0.0, min(1.0, ((px - x1) * dx + (py - y1) * dy) / length2))
+    return math.hypot(px - (x1 + t * dx), py - (y1 + t * dy))
+
+
+def drawn_chain(record, d, n):
+    """The lines that the command draws for the record with the line option,
+    relative to the record's centre."""
+    result = varulo.run("varulo-batch", exchange=(record + "\r\n").encode("ascii"),
+                        settings=varulo.default_settings(r1=d, cb3=1, sep=n))
+    assert result.status == 0, result.stderr_text()
+    cx, cy = (float(v) for v in record.split()[1:3])
+    lines = []
+    for text in result.exchange.decode("ascii").splitlines():
+        fields = text.split()
+        if len(fields) == 4 and not fields[0][0].isalpha():
+            x1, y1, x2, y2 = (float(v) for v in fields)
+            lines.append((x1 - cx, y1 - cy, x2 - cx, y2 - cy))
+    return lines
 
 
 class Accuracy(unittest.TestCase):
@@ -151,6 +197,57 @@ class Accuracy(unittest.TestCase):
                 if folds:
                     # trimmed and cut, the chain stays within its regular error
                     self.assertLess(r.lines, 2 * closed_law(0.5, d, 72))
+
+    def test_the_exact_corners_and_tips_are_measured(self):
+        """In each record an exact point of the trimmed offset decides: the
+        tool reports its distance from the chain; 100 km out as at the
+        origin. (A sampled offset missed them: 0.0052 mm for the first.)"""
+        table = [
+            ("ci 0 0 100 0 360 0.2 0", -15, 159, fold_corners(0.2, -15)),
+            ("ci 0 0 100 0 360 0.2 0", -15, 224, fold_corners(0.2, -15)),
+            ("ci 1e8 1e8 100 0 360 0.2 0", -15, 159, fold_corners(0.2, -15)),
+            ("ci 0 0 100 -30 200 0.05 0", -1, 72, fold_corners(0.05, -1)),
+            ("ci 0 0 100 0 360 0.001 0", 1, 8, tips(1)),
+            ("ci 0 0 100 -30 200 0.001 0", 1, 8, tips(1)),
+        ]
+        for record, d, n, points in table:
+            with self.subTest(record=record, d=d, n=n):
+                chain = drawn_chain(record, d, n)
+                exact = max(min(segment_distance(p, line) for line in chain) for p in points)
+                r = Record(self.measure([record], "--distance", repr(d), "--divisions", str(n),
+                                        "--tolerance", "1000")[0])
+                self.assertLess(abs(r.lines / exact - 1), 6e-4, (r.lines, exact))
+
+    def test_far_from_the_origin_as_at_it(self):
+        """100 km out the tool finds what it finds at the origin, to the
+        digits that the commands carry there."""
+        for n in (72, 10000):
+            with self.subTest(n=n):
+                near, far = (Record(line) for line in self.measure(
+                    ["ci 0 0 0.97 0 360 0.044 0", "ci 1e8 1e8 0.97 0 360 0.044 0"],
+                    "--distance", "2", "--divisions", str(n)))
+                self.assertEqual(far.scaled, near.scaled)
+                self.assertLess(abs(far.lines - near.lines), 1e-6, (far.lines, near.lines))
+                self.assertEqual(far.needs, near.needs)
+
+    def test_a_division_count_is_one_that_was_measured(self):
+        """Near a fold more divisions are not always closer: the count given is
+        within the tolerance, so are the next 16, the one before is not, and
+        the counts named as within and not are so."""
+        record, d, tolerance = "ci 0 0 100 0 360 0.2 0", -15, 0.012
+        r = Record(self.measure([record], "--distance", repr(d), "--tolerance",
+                                repr(tolerance))[0])
+        count = int(r.needs.split()[0])
+        self.assertIsNotNone(r.unsteady, r.needs)
+        within, outside = r.unsteady
+        self.assertLess(within, outside)
+        self.assertLess(outside, count)
+        expected = {count - 1: False, count: True, count + 16: True, within: True, outside: False}
+        for n, holds in expected.items():
+            with self.subTest(n=n):
+                at, = self.measure([record], "--distance", repr(d), "--divisions", str(n),
+                                   "--tolerance", "1000")
+                self.assertEqual(Record(at).lines <= tolerance, holds, at)
 
     def test_more_than_10000_divisions(self):
         lines = self.measure(["ci 0 0 100 0 90 0.05 0"], "--distance", "5", "--tolerance",

@@ -1,11 +1,11 @@
 // The exact offsets of a drawing's curves, as dashed paths.
-#include "host/svg_reference.h"
+#include "host/accuracy/svg_reference.h"
 
 #include <cstddef>
 
 #include "exchange/JwwGaibu.h"
 #include "exchange/kinds.h"
-#include "host/true_offset.h"
+#include "host/accuracy/true_offset.h"
 
 namespace {
 
@@ -22,11 +22,13 @@ TPaint ReferencePaint() {
 
 void DrawOffset(TSvgCanvas& c, const TCurve& curve, double distance) {
     if (!HasOffset(curve, distance)) return;
-    const TTrueOffset o = TrueOffset(curve, distance, kSamples);
-    if (o.points.size() < 2) return;
+    const std::vector<TSample> s = TrueOffset(curve, distance).Samples(kSamples);
+    if (s.size() < 2) return;
+    // The pieces of the trimmed offset meet where they end: one path.
+    const double x = curve.centre.x, y = curve.centre.y;
     TSvgPath path;
-    path.MoveTo(o.points[0].x, o.points[0].y);
-    for (size_t i = 1; i < o.points.size(); ++i) path.LineTo(o.points[i].x, o.points[i].y);
+    path.MoveTo(x + s[0].p.x, y + s[0].p.y);
+    for (size_t i = 1; i < s.size(); ++i) path.LineTo(x + s[i].p.x, y + s[i].p.y);
     c.Path("reference", ReferencePaint(), path);
 }
 

@@ -12,7 +12,7 @@
 #include "common/MyFunc.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/kinds.h"
-#include "host/accuracy_measure.h"
+#include "host/accuracy/accuracy_measure.h"
 #include "host/arguments.h"
 #include "host/commands.h"
 #include "host/failure.h"
@@ -65,14 +65,21 @@ std::string Number(double v) { return RealText(v, 4); }
 
 // "0.09517 mm 1.903 %": a deviation and its share of |d|.
 std::string Deviation(double mm, double d) {
+    if (std::isinf(mm)) return "nothing drawn";  // a chain of no lines
     if (mm < kResolution) mm = 0;
     return Number(mm) + " mm " + Number(100 * mm / std::fabs(d)) + " %";
 }
 
+// "270 divisions", and where the search met a count within and a larger one
+// not, "270 divisions (226 within, but not 227)".
 std::string Divisions(const TAccuracy& a) {
     if (!a.divided) return "not divided";
-    if (a.needed == 0) return "more than 10000 divisions";
-    return IntText(a.needed) + " divisions";
+    const TDivisions& n = a.needed;
+    const std::string s =
+        n.count == 0 ? "more than 10000 divisions" : IntText(n.count) + " divisions";
+    if (n.within == 0) return s;
+    return s + " (" + IntText(n.within) + " within, but not " +
+           IntText(n.outside) + ")";
 }
 
 std::string Line(const std::string& what, int number, const TAccuracy& a,

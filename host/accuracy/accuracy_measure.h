@@ -1,13 +1,13 @@
 // How far what the command draws for one record lies from the exact offset:
-// the largest distance from a point of either to the other, sampled densely.
+// the largest distance from a point of either to the nearest point of the
+// other, with the exact corners of a trimmed fold and the tips of a flat
+// ellipse among the points.
 #pragma once
 
 #include <cstdint>
 
 #include "exchange/JwwGaibu.h"
-
-inline constexpr int32_t kFewestDivisions = 3;
-inline constexpr int32_t kMostDivisions = 10000;
+#include "host/accuracy/division_search.h"
 
 struct TAccuracy {
     bool drawn = false;    // false: the offset vanishes and nothing is drawn
@@ -15,8 +15,7 @@ struct TAccuracy {
     bool folds = false;    // an inward offset beyond the smallest radius of curvature
     double scaled = 0;     // mm, without the line option
     double lines = 0;      // mm, with it at the divisions asked for
-    // The fewest divisions within the tolerance; 0 when even the most are not.
-    int32_t needed = 0;
+    TDivisions needed;     // the divisions within the tolerance
 };
 
 TAccuracy MeasureCircle(const TJwwEntCircle& c, double d);
