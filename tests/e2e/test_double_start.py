@@ -1,6 +1,6 @@
 """Two starts in one folder: real processes at once, on a drawing large
 enough that their runs overlap. One run holds the folder from its start to
-its end; the other says "another Varulo is running in this folder", ends
+its end; the other says that another Varulo is running in this folder, ends
 with status 3 and touches nothing, so the folder holds exactly what one run
 writes, and nothing beside it. The same with the window open (the Linux
 window under Xvfb): a run started meanwhile is refused, and the window's
@@ -25,7 +25,7 @@ import varulo  # noqa: E402
 PROGRAM = "varulo-batch"
 EXCHANGE = varulo.EXCHANGE
 SETTINGS = varulo.settings_name(PROGRAM)
-BUSY = "another Varulo is running in this folder"
+BUSY = "このフォルダでは、ほかの Varulo がすでに動いています。\n何も読み書きせずに終わります。"
 TRIALS = 20
 
 
