@@ -23,7 +23,7 @@ constexpr TOldFile kOldFiles[] = {
      u"元のファイルは空にしました。CAD には何も作図されません。"},
     {u"; the old file could not be removed or emptied either, so the host will find its own "
      u"selection again",
-     u"元のファイルは削除も空にもできなかったため、CAD が選んだ図形を重ねて作図するおそれがあります。"},
+     u"元のファイルが残ったため、CAD が選んだ図形を重ねて作図するおそれがあります。"},
 };
 
 std::u16string NotWritten(const std::u16string& name, std::u16string_view failure) {
@@ -51,8 +51,8 @@ void TForm1::OpenExchange() {
     std::u16string why;
     if (!JG->OpenTempFile(name, why)) {
         if (platform::ProbeFile(name).kind == platform::FileKind::Missing) {
-            NoExchange = name + u" がありません。\nVarulo は CAD の外部コマンドです。CAD から起動"
-                                u"してください。何も作図せずに終わります。";
+            NoExchange = name + u" がありません。\nVarulo は CAD から起動してください。"
+                                u"何も作図せずに終わります。";
             LabelM.SetText(u"CAD から起動してください");
         } else {
             NoExchange = name + u" を読めません（" + why + u"）。\n何も作図せずに終わります。"

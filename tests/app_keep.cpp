@@ -153,12 +153,12 @@ TEST_F(Keep, EveryEndHasItsStatusMessageAndStatusLine) {
          TRunEnd::NotWritten, {}, "JWC_TEMP.TXT に書き込めませんでした"},
         {"OK, not started by the host", TExchange::Missing, "2", &TForm1::Button1,
          TRunEnd::NoExchange,
-         {name + " がありません。\nVarulo は CAD の外部コマンドです。CAD から起動してください。" +
+         {name + " がありません。\nVarulo は CAD から起動してください。" +
           notDrawn},
          "CAD から起動してください"},
         {"OK with distance 0, not started by the host", TExchange::Missing, "0", &TForm1::Button1,
          TRunEnd::NoExchange,
-         {name + " がありません。\nVarulo は CAD の外部コマンドです。CAD から起動してください。" +
+         {name + " がありません。\nVarulo は CAD から起動してください。" +
           notDrawn},
          "CAD から起動してください"},
         {"Cancel, not started by the host", TExchange::Missing, "2", &TForm1::Button2,

@@ -19,7 +19,7 @@ import varulo  # noqa: E402
 
 PROGRAM = "varulo-batch"
 REFUSAL = "複線間隔に「0」を指定しないで下さい。"
-NO_EXCHANGE = ("JWC_TEMP.TXT がありません。\nVarulo は CAD の外部コマンドです。CAD から起動してください。"
+NO_EXCHANGE = ("JWC_TEMP.TXT がありません。\nVarulo は CAD から起動してください。"
                "何も作図せずに終わります。\n")
 
 # case -> exit status

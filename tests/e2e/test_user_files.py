@@ -219,8 +219,7 @@ class UserFiles(unittest.TestCase):
         self.assertEqual(result.exchange, DRAWING)
         self.assertEqual(self.last_message(result),
                          f"{os.path.join(f.path, EXCHANGE)} に書き込めませんでした（Permission denied）。"
-                         "\n元のファイルは削除も空にもできなかったため、CAD が選んだ図形を重ねて作図する"
-                         "おそれがあります。")
+                         "\n元のファイルが残ったため、CAD が選んだ図形を重ねて作図するおそれがあります。")
 
     def test_an_exchange_file_held_for_a_while_is_written_when_it_is_free(self):
         """A virus scanner or an indexer holds the file for a few seconds:
@@ -267,8 +266,8 @@ class UserFiles(unittest.TestCase):
         result = f.run()
         self.assertEqual(result.status, 5, result.stderr_text())
         message = self.last_message(result)
-        self.assertTrue(message.endswith(f"{EXCHANGE} がありません。\nVarulo は CAD の外部コマンド"
-                                         f"です。CAD から起動してください。{NOT_DRAWN}"), message)
+        self.assertTrue(message.endswith(f"{EXCHANGE} がありません。\nVarulo は CAD から起動して"
+                                         f"ください。{NOT_DRAWN}"), message)
         if not varulo.emulator():
             self.assertTrue(message.startswith(os.path.join(f.path, EXCHANGE)), message)
         self.assertEqual(result.files, {SETTINGS: old})
