@@ -313,7 +313,7 @@ TEST_F(Keep, HandEditedSettingsLinesAreReadAsTypedAndNeverLost) {
 
 TEST_F(Keep, EveryLineThatIsNoNumberIsNamed) {
     std::string file;
-    for (int i = 1; i <= 27; ++i) file += (i == 4 || i == 9 || i == 26 ? "x" : "1") + std::string("\r\n");
+    for (int i = 1; i <= 27; ++i) file += i == 4 || i == 9 || i == 26 ? "x\r\n" : "1\r\n";
     Write(DatPath(), file);
     EXPECT_EQ(RunWith(&TForm1::Button2), TRunEnd::NotDrawn);
     const std::vector<std::string> messages = Messages();

@@ -148,7 +148,7 @@ class OpenWindow(unittest.TestCase):
             proc = subprocess.run(varulo.emulator() + [beside], cwd=tempfile.gettempdir(),
                                   env=folder.environment(), capture_output=True, timeout=120)
             self.assertEqual(proc.returncode, 3, proc.stderr)
-            self.assertIn(BUSY.encode(), proc.stderr)
+            self.assertIn(BUSY.encode(), proc.stderr.replace(b"\r\n", b"\n"))
             os.remove(beside)
             # The window command again: its message box, and nothing else.
             second = subprocess.Popen(folder.command(), cwd=tempfile.gettempdir(),
@@ -162,7 +162,7 @@ class OpenWindow(unittest.TestCase):
                 self.assertLess(geometry.height, 300, "a second dialog, not a message box")
                 self.press(box, "Return")
                 self.assertEqual(second.wait(timeout=60), 3)
-                self.assertIn(BUSY.encode(), second.stderr.read())
+                self.assertIn(BUSY.encode(), second.stderr.read().replace(b"\r\n", b"\n"))
             finally:
                 if second.poll() is None:
                     second.kill()

@@ -115,8 +115,10 @@ class UserFiles(unittest.TestCase):
         self.assertEqual(result.status, 0, result.stderr_text())
         self.assertEqual(result.exchange, DRAWN)
         self.assertEqual(result.files[SETTINGS], old)
-        self.assertIn(f"設定を {os.path.join(f.path, SETTINGS)} に保存できませんでした（",
-                      self.last_message(result))
+        self.assertIn(f"{SETTINGS} に保存できませんでした（", self.last_message(result))
+        if not varulo.emulator():
+            self.assertTrue(self.last_message(result).startswith(
+                f"設定を {os.path.join(f.path, SETTINGS)} に"), self.last_message(result))
         self.assertTrue(self.last_message(result).endswith("）。\n" + NOT_SAVED))
 
     def test_a_settings_file_the_user_cannot_read_is_never_written(self):
