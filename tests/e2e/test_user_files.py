@@ -418,5 +418,70 @@ class UserFiles(unittest.TestCase):
                           host.stderr)
 
 
+class WindowWithoutTheHost(unittest.TestCase):
+    """Varulo's window started by a double click, without JWC_TEMP.TXT (the
+    Linux window under Xvfb, Varulo.exe under Wine): it opens as usual, OK
+    shows the message in a box of its own, and the run ends with status 5,
+    no exchange file made and the distance typed before OK saved."""
+
+    @classmethod
+    def setUpClass(cls):
+        import xvfb
+        import wine
+        missing = xvfb.missing_tools()
+        if missing:
+            raise unittest.SkipTest("needs " + ", ".join(missing))
+        cls.program = "Varulo" if varulo.emulator() else "varulo"
+        if not os.path.isfile(varulo.executable(cls.program)):
+            raise unittest.SkipTest("no window in this build")
+        cls.xvfb, cls.wine = xvfb, wine
+        cls.display = xvfb.Display(1024, 768)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+
+    def press(self, window, key):
+        if varulo.emulator():
+            self.wine.key(self.display, window, key)
+        else:
+            box = self.display.geometry(window)
+            self.display.point(window, box.width // 2, box.height // 2)
+            self.display.key(key)
+
+    def test_ok_says_that_the_cad_program_starts_it(self):
+        from dialog import HEIGHT, WIDTH, CommandWindow, edit
+        display, wine, emulated = self.display, self.wine, bool(varulo.emulator())
+
+        class Window(CommandWindow):
+            END_TIMEOUT = 60
+
+            def find(self):
+                self.id = display.wait_for_windows("^Varulo - ", alive=self.proc)[0]
+                self.area = (wine.client_area(display, self.id, (WIDTH, HEIGHT)) if emulated
+                             else None)
+
+        with Window(self.program, None, settings(r1=2), display.env()) as w:
+            # Slot 1's box, retyped: OK takes it although it draws nothing.
+            x, y = edit(1)
+            if emulated:
+                wine.retype(display, w.id, w.area, x, y, "3")
+            else:
+                display.click(w.id, x, y)
+                display.key("ctrl+a")
+                display.type("3")
+            self.press(w.id, "Return")
+            shown = display.wait_for_windows("^Varulo - ", count=2, alive=w.proc)
+            (box,) = [b for b in shown if b != w.id]
+            self.assertLess(display.geometry(box).height, 300, "a message box, not the dialog")
+            self.press(box, "Return")
+            self.assertEqual(w.end(), 5)
+            self.assertTrue(any(line.endswith(f"{EXCHANGE} がありません。") for line in w.lines),
+                            w.lines)
+            self.assertIsNone(w.exchange())
+            self.assertEqual(w.settings(), settings(r1=3))
+            self.assertEqual(sorted(w.folder.files()), [varulo.settings_name(self.program)])
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
