@@ -113,8 +113,8 @@ void TForm1::LayOut() {
 
 void TForm1::FormShow() {
     if (ExePath.empty()) {
-        Refuse(TRunEnd::CannotStart, u"Varulo cannot find its own folder (" + ExePathWhy +
-                                         u"): nothing was read or written.");
+        Refuse(TRunEnd::CannotStart, u"Varulo 自身のフォルダがわかりません（" + ExePathWhy +
+                                         u"）。\n何も読み書きせずに終わります。");
         return;
     }
     const size_t cut = ExePath.find_last_of(u"/\\");
@@ -125,7 +125,8 @@ void TForm1::FormShow() {
     // One run per folder: a second one would write the same files.
     lock_ = std::make_unique<platform::FolderLock>(AppPath);
     if (lock_->state() == platform::FolderLock::State::Held) {
-        Refuse(TRunEnd::FolderBusy, u"another Varulo is running in this folder");
+        Refuse(TRunEnd::FolderBusy, u"このフォルダでは、ほかの Varulo がすでに動いています。\n"
+                                    u"何も読み書きせずに終わります。");
         return;
     }
 
@@ -147,8 +148,8 @@ void TForm1::FormShow() {
     OpenExchange();
 }
 
-void TForm1::Button1Click() {
-    for (int k = 1; k <= 20; ++k) SlotValue(k) = StrToFloatN(TypedNumber(SlotEdit(k).Text()));
+void TForm1::TakeChoices() {
+    for (int k = 1; k <= 20; ++k) SlotValue(k) = TypedReal(SlotEdit(k).Text()).value_or(0);
     r = r01;
     rm = 1;
     for (int k = 2; k <= 20; ++k) {
@@ -160,10 +161,22 @@ void TForm1::Button1Click() {
     cb1 = CheckBox1.Checked() ? 1 : 0;
     cb2 = CheckBox2.Checked() ? 1 : 0;
     cb3 = CheckBox3.Checked() ? 1 : 0;
-    sep = StrToIntN(TypedNumber(Edit21.Text()));
+    sep = TypedInt(Edit21.Text()).value_or(0);
     if (sep < 3 || sep > 10000) {
         sep = 72;
         Edit21.SetText(u"72");
+    }
+}
+
+// Without an exchange file nothing can be drawn, whatever the distance:
+// that is said first, and the run ends (the choices are saved, as after
+// any refused OK).
+void TForm1::Button1Click() {
+    TakeChoices();
+    if (NoExchange) {
+        platform::ShowMessage(*this, *NoExchange);
+        Close();
+        return;
     }
     if (std::fabs(r) < varulo::kTolerance) {
         platform::Beep();
@@ -196,6 +209,7 @@ void TForm1::Refuse(TRunEnd end, const std::u16string& message) {
 
 TRunEnd TForm1::RunEnd() const {
     if (Refusal) return *Refusal;
+    if (NoExchange) return TRunEnd::NoExchange;
     if (!OKflag) return TRunEnd::NotDrawn;
     return Written ? TRunEnd::Drawn : TRunEnd::NotWritten;
 }

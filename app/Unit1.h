@@ -27,6 +27,7 @@ enum class TRunEnd {
     NotWritten = 2,   // OK, but the exchange file could not be written
     FolderBusy = 3,   // another run holds this folder: nothing was touched
     CannotStart = 4,  // no window could be shown, or the folder is unknown
+    NoExchange = 5,   // no JWC_TEMP.TXT that could be read: nothing to draw from
 };
 
 class TForm1 : public platform::Form {
@@ -114,8 +115,13 @@ public:
     // How the run ended when it ended before anything was read (the folder
     // was busy or unknown); empty for a run that went on.
     std::optional<TRunEnd> Refusal;
+    // What OK says when there is nothing to draw from: JWC_TEMP.TXT is
+    // missing (the command was not started from the CAD program) or could
+    // not be read. Empty once it has been read.
+    std::optional<std::u16string> NoExchange;
     // The settings file is left as it is at the end of this run: it is
-    // read-only (the user's choice), or it exists and could not be read.
+    // read-only (the user's choice), or it exists and could not be read,
+    // or a line of it is no number.
     bool DatKept = false;
     // The lines of the settings file after the 27th, written back as they were.
     std::vector<std::u16string> DatTail;
@@ -142,6 +148,9 @@ public:
 
 private:
     void LayOut();
+    // OK's reading of the controls into the fields, which stay set even
+    // when OK then refuses.
+    void TakeChoices();
     // Ends the run at once with a message, before anything is read.
     void Refuse(TRunEnd end, const std::u16string& message);
     void SendAttributes();

@@ -3,16 +3,63 @@
 #include "app/Unit1.h"
 #include "app/offset/offset.h"
 #include "common/MyFunc.h"
+#include "platform/system.h"
 
 namespace {
 
 const std::u16string kExchangeName = u"JWC_TEMP.TXT";
 
+// What became of the old exchange file after a failed save, as the exchange
+// layer tells a developer after its reason, and as the command tells the user.
+struct TOldFile {
+    std::u16string_view told;
+    std::u16string_view said;
+};
+
+constexpr TOldFile kOldFiles[] = {
+    {u"; the old file was removed, so the host finds no commands",
+     u"元のファイルは削除しました。CAD には何も作図されません。"},
+    {u"; the old file was emptied, so the host finds no commands",
+     u"元のファイルは空にしました。CAD には何も作図されません。"},
+    {u"; the old file could not be removed or emptied either, so the host will find its own "
+     u"selection again",
+     u"元のファイルが残ったため、CAD が選んだ図形を重ねて作図するおそれがあります。"},
+};
+
+std::u16string NotWritten(const std::u16string& name, std::u16string_view failure) {
+    std::u16string_view said;
+    for (const TOldFile& old : kOldFiles) {
+        if (!failure.ends_with(old.told)) continue;
+        failure.remove_suffix(old.told.size());
+        said = old.said;
+        break;
+    }
+    std::u16string text = name + u" に書き込めませんでした（" + std::u16string(failure) + u"）。";
+    if (!said.empty()) text.append(u"\n").append(said);
+    return text;
+}
+
 }  // namespace
 
+// A missing exchange file means that the CAD program did not start the
+// command (a double click on it); one that cannot be read holds a selection
+// that is not ours to replace. Either way OK draws nothing and writes
+// nothing, and the status line says so from the start.
 void TForm1::OpenExchange() {
     JG = std::make_unique<TJGdata>();
-    JG->OpenTempFile(AppPath + kExchangeName);
+    const std::u16string name = AppPath + kExchangeName;
+    std::u16string why;
+    if (!JG->OpenTempFile(name, why)) {
+        if (platform::ProbeFile(name).kind == platform::FileKind::Missing) {
+            NoExchange = name + u" がありません。\nVarulo は CAD から起動してください。"
+                                u"何も作図せずに終わります。";
+            LabelM.SetText(u"CAD から起動してください");
+        } else {
+            NoExchange = name + u" を読めません（" + why + u"）。\n何も作図せずに終わります。"
+                                u"ファイルはそのまま残します。";
+            LabelM.SetText(u"JWC_TEMP.TXT を読めません");
+        }
+    }
     JG->S_Init();
     Label3.SetText(JG->Zusun ? u"（図寸mm値入力；20個まで登録可）"
                              : u"（実寸mm値入力；20個まで登録可）");
@@ -34,7 +81,10 @@ void TForm1::GenerationPass() {
     const std::u16string name = AppPath + kExchangeName;
     std::u16string failure;
     Written = JG->SaveTempFile(name, failure);
-    if (!Written) platform::ShowMessage(*this, name + u" could not be written: " + failure + u".");
+    if (Written) return;
+    // The status line tells the truth before the message explains it.
+    ShowStatus(u"JWC_TEMP.TXT に書き込めませんでした");
+    platform::ShowMessage(*this, NotWritten(name, failure));
 }
 
 // Everything that follows is drawn in the host's current attributes, or in

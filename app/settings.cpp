@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "app/typed_number.h"
 #include "common/MyFunc.h"
 #include "platform/system.h"
 
@@ -41,11 +42,41 @@ void SetDefault(TForm1& form, const TDatLine& line) {
         form.*line.real = 0;
 }
 
-void Apply(TForm1& form, const TDatLine& line, std::u16string_view text) {
-    if (line.whole)
-        form.*line.whole = StrToIntN(text);
-    else
-        form.*line.real = StrToFloatN(text);
+// A line is read as a number typed into the window is; one that is still
+// no number leaves its field at the default. False for that line.
+bool Apply(TForm1& form, const TDatLine& line, std::u16string_view text) {
+    if (line.whole) {
+        const std::optional<int32_t> v = TypedInt(text);
+        if (v) form.*line.whole = *v;
+        return v.has_value();
+    }
+    const std::optional<double> v = TypedReal(text);
+    if (v) form.*line.real = *v;
+    return v.has_value();
+}
+
+// The lines as the user wrote them: broken at CR LF, a lone CR or a lone
+// LF, a break at the very end adding no empty line. A NUL is a character
+// like any other here (SplitLines would end the text at it, and with it
+// every line after): it makes its own line no number, nothing more.
+std::vector<std::u16string_view> DatLines(std::u16string_view text) {
+    std::vector<std::u16string_view> lines;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find_first_of(u"\r\n", start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + (text.substr(end, 2) == u"\r\n" ? 2 : 1);
+    }
+    return lines;
+}
+
+// "4" or "2、5、26": the numbers of the lines, counted from 1.
+std::u16string LineNumbers(const std::vector<int32_t>& numbers) {
+    std::u16string text;
+    for (const int32_t n : numbers) {
+        if (!text.empty()) text += u"、";
+        text += IntToStrN(n);
+    }
+    return text;
 }
 
 std::u16string Format(const TForm1& form, const TDatLine& line) {
@@ -55,9 +86,10 @@ std::u16string Format(const TForm1& form, const TDatLine& line) {
 }  // namespace
 
 // The settings file is the user's: it is never written over when it could
-// not be read (the distances in it would be lost for the defaults), nor
-// when it is read-only (the user pinned it), and a failed save leaves the
-// previous one whole, since the save replaces it whole or not at all.
+// not be read, nor when a line of it is no number (the distances in it
+// would be lost for the defaults), nor when it is read-only (the user
+// pinned it), and a failed save leaves the previous one whole, since the
+// save replaces it whole or not at all.
 void TForm1::OpenDatFile() {
     for (const TDatLine& line : kDatLines) SetDefault(*this, line);
     DatKept = false;
@@ -69,16 +101,23 @@ void TForm1::OpenDatFile() {
     if (probe.kind == platform::FileKind::Regular) loaded = platform::LoadTextFile(DatFile, &why);
     DatKept = !loaded || !probe.writable;
     if (!loaded) {
-        platform::ShowMessage(*this, u"The settings file " + DatFile + u" cannot be read (" + why +
-                                         u"): this run uses the defaults and leaves the file as "
-                                         u"it is.");
+        platform::ShowMessage(*this, u"設定ファイル " + DatFile + u" を読めません（" + why +
+                                         u"）。\n今回は初期値で動きます。設定ファイルは書き換えず、"
+                                         u"そのまま残します。");
         return;
     }
-    const std::vector<std::u16string_view> lines = SplitLines(loaded->text);
+    const std::vector<std::u16string_view> lines = DatLines(loaded->text);
     const size_t n = std::min(lines.size(), std::size(kDatLines));
-    for (size_t i = 0; i < n; ++i) Apply(*this, kDatLines[i], lines[i]);
+    std::vector<int32_t> unread;
+    for (size_t i = 0; i < n; ++i)
+        if (!Apply(*this, kDatLines[i], lines[i])) unread.push_back(static_cast<int32_t>(i + 1));
     DatTail.assign(lines.begin() + static_cast<std::ptrdiff_t>(n), lines.end());
     if (sep < 3 || sep > 10000) sep = 72;
+    if (unread.empty()) return;
+    DatKept = true;
+    platform::ShowMessage(*this, u"設定ファイル " + DatFile + u" の " + LineNumbers(unread) +
+                                     u" 行目を数値として読めません。\nその行の項目だけ初期値を"
+                                     u"使います。設定ファイルは書き換えず、そのまま残します。");
 }
 
 void TForm1::SaveDatFile() {
@@ -94,6 +133,6 @@ void TForm1::SaveDatFile() {
     if (platform::SaveTextFile(DatFile, lines, platform::TextEncoding::Utf8,
                                platform::SaveMode::WholeOnly, &why))
         return;
-    platform::ShowMessage(*this, u"The settings could not be saved in " + DatFile + u" (" + why +
-                                     u"): the settings file is as it was before this run.");
+    platform::ShowMessage(*this, u"設定を " + DatFile + u" に保存できませんでした（" + why +
+                                     u"）。\n設定ファイルは今回の起動前のままです。");
 }

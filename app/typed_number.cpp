@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/MyFunc.h"
+
 namespace {
 
 struct TTyped {
@@ -36,4 +38,16 @@ std::u16string TypedNumber(std::u16string_view typed) {
     std::u16string text(typed.size(), u'\0');
     std::transform(typed.begin(), typed.end(), text.begin(), Ascii);
     return text;
+}
+
+std::optional<double> TypedReal(std::u16string_view typed) {
+    double v = 0;
+    if (!TryStrToFloatN(TypedNumber(typed), v)) return std::nullopt;
+    return v;
+}
+
+std::optional<int32_t> TypedInt(std::u16string_view typed) {
+    int32_t v = 0;
+    if (!TryStrToIntN(TypedNumber(typed), v)) return std::nullopt;
+    return v;
 }

@@ -19,7 +19,8 @@ endforeach()
 # Every program of the prefix shares one Wine desktop, whose foreground
 # window is one for all of them, whatever X display each draws on: two
 # tests that drive windows at once would take the focus from each other.
-set_tests_properties(e2e_test_window_wine e2e_test_double_start PROPERTIES RESOURCE_LOCK wine_desktop)
+set_tests_properties(e2e_test_window_wine e2e_test_double_start e2e_test_user_files
+  PROPERTIES RESOURCE_LOCK wine_desktop)
 
 # The asynchronous key state is the Wine desktop's as well: while the window
 # test holds Escape down, every program of the prefix that polls it (a

@@ -26,6 +26,11 @@ std::u16string IntToStrN(int32_t v);
 // exponent. "." is the separator in every locale. A value beyond the double
 // range is not a number (0); underflow gives the nearest double.
 double StrToFloatN(std::u16string_view s);
+// The same conversions, saying whether the text is a number at all (a
+// "0" from one that is not tells nothing): false, v unchanged, for a text
+// that StrToIntN / StrToFloatN read as no number.
+bool TryStrToIntN(std::u16string_view s, int32_t& v);
+bool TryStrToFloatN(std::u16string_view s, double& v);
 // Rounded to 15 significant digits; fixed notation for zero and for
 // 0.0001 <= |x| < 1e15, otherwise "1E-5" / "1.5E20". Negative zero gives "0".
 std::u16string FloatToStrN(double v);

@@ -71,7 +71,7 @@ bool ParseDecimal(std::basic_string_view<Ch> s, size_t i, uint32_t& v) {
 }
 
 template <class Ch>
-int32_t ParseInt(std::basic_string_view<Ch> s) {
+bool TryParseInt(std::basic_string_view<Ch> s, int32_t& v) {
     size_t i = SkipBlanks(s, 0);
     bool negative = false;
     if (i < s.size() && (s[i] == Ch('+') || s[i] == Ch('-'))) {
@@ -80,13 +80,20 @@ int32_t ParseInt(std::basic_string_view<Ch> s) {
     }
     uint32_t magnitude = 0;
     if (size_t prefix = HexPrefix(s, i)) {
-        if (!ParseHex(s, i + prefix, magnitude)) return 0;
+        if (!ParseHex(s, i + prefix, magnitude)) return false;
     } else {
-        if (!ParseDecimal(s, i, magnitude)) return 0;
-        if (!negative && magnitude > 0x7FFFFFFFu) return 0;
+        if (!ParseDecimal(s, i, magnitude)) return false;
+        if (!negative && magnitude > 0x7FFFFFFFu) return false;
     }
     // Unsigned negation: "-$80000000" and "-2147483648" both give the minimum.
-    return int32_t(negative ? 0u - magnitude : magnitude);
+    v = int32_t(negative ? 0u - magnitude : magnitude);
+    return true;
+}
+
+template <class Ch>
+int32_t ParseInt(std::basic_string_view<Ch> s) {
+    int32_t v = 0;
+    return TryParseInt(s, v) ? v : 0;
 }
 
 // The shape of a real number once its syntax has been checked: the part that
@@ -225,6 +232,20 @@ double StrToFloatN(std::u16string_view s) {
     }
     for (size_t k = 0; k < n; ++k) buf[k] = char(s[r.begin + k]);
     return Convert(buf, buf + n, r);
+}
+
+bool TryStrToIntN(std::u16string_view s, int32_t& v) { return TryParseInt(s, v); }
+
+// A text that passes the check is a number unless its value lies beyond the
+// double range, which StrToFloatN gives as 0: a mantissa that is not zero,
+// with its leading digit at 10^0 or above, gives 0 in no other way.
+bool TryStrToFloatN(std::u16string_view s, double& v) {
+    TRealText r;
+    if (!ScanReal(s, r)) return false;
+    const double value = StrToFloatN(s);
+    if (value == 0.0 && !r.zero && r.magnitude >= 0) return false;
+    v = value;
+    return true;
 }
 
 int IntToChars(int32_t v, char* out) {

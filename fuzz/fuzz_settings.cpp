@@ -1,8 +1,8 @@
 // The settings file reader on arbitrary bytes, through the window's own
 // OpenDatFile and SaveDatFile with the headless backend: the fields come out
 // in range and finite, the saved file is 27 numbers followed by the lines
-// the file had after its 27th, and loading and saving it once more gives
-// the same bytes.
+// the file had after its 27th (or, when a line is no number, the file as it
+// was), and loading and saving it once more gives the same bytes.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/Unit1.h"
+#include "platform/headless/headless.h"
 #include "harness.h"
 
 namespace {
@@ -50,11 +51,17 @@ void CheckSaved(const std::string& bytes, size_t kept) {
                   "the settings file does not have 27 lines and the kept ones", bytes);
 }
 
-std::string LoadAndSave(TForm1& form) {
+// A file with a line that is no number is the user's to mend: it stays
+// byte for byte as it was.
+std::string LoadAndSave(TForm1& form, const std::string& before) {
     form.OpenDatFile();
     CheckFields(form);
     form.SaveDatFile();
     const std::string saved = ReadAll(form.DatFile);
+    if (form.DatKept) {
+        fuzz::Require(saved == before, "a settings file that is kept was changed", saved);
+        return saved;
+    }
     CheckSaved(saved, form.DatTail.size());
     return saved;
 }
@@ -65,9 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::u16string file = fuzz::ScratchFile("varulo.dat");
     static TForm1 form;  // OpenDatFile sets every field before it reads
     form.DatFile = file;
-    fuzz::WriteScratch(file, fuzz::AsBytes(data, size));
-    const std::string first = LoadAndSave(form);
-    const std::string second = LoadAndSave(form);
+    platform::headless::SetEcho(false);  // the settings file's messages
+    const std::string bytes(fuzz::AsBytes(data, size));
+    fuzz::WriteScratch(file, bytes);
+    const std::string first = LoadAndSave(form, bytes);
+    const std::string second = LoadAndSave(form, first);
     if (second != first) fuzz::Finding("saving the saved settings changes them", second);
     return 0;
 }

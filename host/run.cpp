@@ -122,6 +122,7 @@ std::string ExitFailure(int code) {
         case 4:
             return "the command could not start: its window could not be shown, or it cannot "
                    "find its own folder (exit status 4)";
+        case 5: return "the command found no JWC_TEMP.TXT that it could read (exit status 5)";
     }
     return "the command failed with exit status " + IntText(code);
 }

@@ -17,10 +17,11 @@ static_assert(__cplusplus >= 201703L, "Varulo's exchange layer needs C++17 or la
 namespace platform {
 
 // Why a file operation failed, for a message: the OS's own words, or a
-// short sentence of ours ("not a regular file").
+// short sentence of ours, in Japanese as every message of the command is
+// ("通常のファイルではありません").
 using FileError = std::u16string;
 // The reason given for a folder, pipe or device where a file should be.
-inline constexpr char16_t kNotARegularFile[] = u"not a regular file";
+inline constexpr char16_t kNotARegularFile[] = u"通常のファイルではありません";
 
 // Full path of the running executable; empty, with the reason in *why,
 // when the system cannot say (on Linux a path longer than the system takes).

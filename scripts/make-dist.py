@@ -4,8 +4,9 @@ folder Varulo/ with Varulo.exe and the user guide Varulo.txt, and
 OUT/SHA256SUMS beside it.
 
 The same inputs give the same bytes: the entries stand in a fixed order
-with a fixed time and fixed attributes, and nothing of the machine (user,
-time, build folder) goes in. The guide's source is UTF-8 with LF line ends
+with fixed attributes, each dated by the release commit (its commit time,
+in UTC; SOURCE_DATE_EPOCH instead when it is set), and nothing of the
+machine (user, time, time zone, build folder) goes in. The guide's source is UTF-8 with LF line ends
 and @VERSION@ where the version goes; in the package it is UTF-8 with a
 byte-order mark and CR LF, so that every Windows editor shows it.
 
@@ -15,12 +16,34 @@ byte-order mark and CR LF, so that every Windows editor shows it.
 import argparse
 import hashlib
 import os
+import subprocess
 import sys
+import time
 import zipfile
 
-# The earliest time a zip entry can hold: no build's time gets in.
-FIXED_TIME = (1980, 1, 1, 0, 0, 0)
 FOLDER = "Varulo/"
+# The checkout this script belongs to, whose HEAD is the release commit.
+SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def release_time(source):
+    """The time every entry is dated by, as a zip holds it: the release
+    commit's commit time (or SOURCE_DATE_EPOCH), in UTC, to the even second
+    below."""
+    epoch = os.environ.get("SOURCE_DATE_EPOCH")
+    if epoch is None:
+        proc = subprocess.run(["git", "-C", source, "show", "-s", "--format=%ct", "HEAD"],
+                              capture_output=True, text=True)
+        if proc.returncode != 0:
+            raise SystemExit(f"{source}: the release commit's time is unknown (not a git "
+                             f"checkout?); set SOURCE_DATE_EPOCH: {proc.stderr.strip()}")
+        epoch = proc.stdout.strip()
+    if not epoch.isdigit():
+        raise SystemExit(f"the release time {epoch!r} is not a count of seconds")
+    t = time.gmtime(int(epoch))
+    if not 1980 <= t.tm_year <= 2107:
+        raise SystemExit(f"the release time {epoch} lies outside the years a zip can date")
+    return (t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec - t.tm_sec % 2)
 
 
 def guide_bytes(path, version):
@@ -32,20 +55,20 @@ def guide_bytes(path, version):
     return b"\xef\xbb\xbf" + text.replace("\n", "\r\n").encode("utf-8")
 
 
-def entry(name, is_folder=False):
-    info = zipfile.ZipInfo(name, date_time=FIXED_TIME)
+def entry(name, date_time, is_folder=False):
+    info = zipfile.ZipInfo(name, date_time=date_time)
     info.create_system = 0  # MS-DOS: attributes as Windows reads them
     info.external_attr = 0x10 if is_folder else 0x20  # directory / archive
     info.compress_type = zipfile.ZIP_STORED if is_folder else zipfile.ZIP_DEFLATED
     return info
 
 
-def write_zip(path, files):
+def write_zip(path, files, date_time):
     """files: (name inside the folder, bytes), in the order they go in."""
     with zipfile.ZipFile(path + ".part", "w") as z:
-        z.writestr(entry(FOLDER, is_folder=True), b"")
+        z.writestr(entry(FOLDER, date_time, is_folder=True), b"")
         for name, data in files:
-            z.writestr(entry(FOLDER + name), data, compresslevel=9)
+            z.writestr(entry(FOLDER + name, date_time), data, compresslevel=9)
     os.replace(path + ".part", path)
 
 
@@ -63,7 +86,7 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     name = f"Varulo-{args.version}-win64.zip"
     path = os.path.join(args.out, name)
-    write_zip(path, files)
+    write_zip(path, files, release_time(SOURCE))
     with open(path, "rb") as f:
         digest = hashlib.sha256(f.read()).hexdigest()
     sums = os.path.join(args.out, "SHA256SUMS")

@@ -21,6 +21,9 @@ protected:
         platform::headless::Reset();
         platform::headless::SetEcho(false);
         dir = test_support::MakeFreshFolder("varulo-app");
+        // As the host starts the command: with its exchange file, here one
+        // with nothing selected.
+        Write(ExchangePath(), "");
     }
     void TearDown() override { test_support::RemoveFolder(dir); }
 

@@ -90,7 +90,7 @@ TEST_F(Window, WithoutSettingsFileShowsTheDefaultsAndRefusesOk) {
     ASSERT_EQ(platform::headless::Messages().size(), 1u);
     EXPECT_EQ(Utf16ToUtf8(platform::headless::Messages()[0]), kRefusal);
     EXPECT_EQ(Lines(DatPath()), DefaultLines());
-    EXPECT_FALSE(std::filesystem::exists(ExchangePath())) << "Cancel wrote the exchange file";
+    EXPECT_EQ(Read(ExchangePath()), "") << "Cancel wrote the exchange file";
     EXPECT_EQ(form.JG, nullptr);
 }
 
@@ -141,11 +141,19 @@ TEST_F(Window, SettingsFileFillsTheControls) {
              s.left = 5;
              s.top = 6;
          })},
-        {"broken numbers count as 0", "abc\r\n 12\r\n2 \r\n1,5\r\n0x10\r\n\r\n$A\r\n",
-         With([](Shown& s) {
-             s.left = 0;
+        {"lines that are no number keep their defaults",
+         "abc\r\n 12\r\n2 \r\n1,5\r\n0x10\r\n\r\n$A\r\n", With([](Shown& s) {
              s.top = 12;
-             s.slot = 1;
+             s.slot = 2;
+         })},
+        {"numbers as typed into the window", "\xEF\xBB\xBF\xEF\xBC\x91\xEF\xBC\x92\r\n"  // "１２"
+         "\xE3\x80\x80" "34\r\n" "\xEF\xBC\x93\r\n"                                 // "　34", "３"
+         "\xE3\x83\xBC\xEF\xBC\x92\xEF\xBC\x8E\xEF\xBC\x95\r\n",                     // "ー２．５"
+         With([](Shown& s) {
+             s.left = 12;
+             s.top = 34;
+             s.slot = 3;
+             s.edits[0] = "-2.5";
          })},
         {"empty file", "", Shown()},
     };
@@ -192,7 +200,7 @@ TEST_F(Window, OkRefusesADistanceBelowTheTolerance) {
         SCOPED_TRACE(k.text);
         platform::headless::Reset();
         platform::headless::SetEcho(false);
-        std::filesystem::remove(ExchangePath());
+        Write(ExchangePath(), "");
         TForm1 form;
         bool open = false;
         Show(form, [&](TForm1& f) {
@@ -206,7 +214,7 @@ TEST_F(Window, OkRefusesADistanceBelowTheTolerance) {
         EXPECT_EQ(open, !k.accepted);
         EXPECT_EQ(platform::headless::Beeps(), k.accepted ? 0 : 1);
         EXPECT_EQ(platform::headless::Messages().size(), k.accepted ? 0u : 1u);
-        EXPECT_EQ(std::filesystem::exists(ExchangePath()), k.accepted);
+        EXPECT_EQ(Read(ExchangePath()).empty(), !k.accepted) << "only an accepted OK writes";
         EXPECT_EQ(form.rm, 6);
         EXPECT_EQ(form.Edit6.Text(), std::u16string(k.text, k.text + std::strlen(k.text)))
             << "the edit box keeps its text";
@@ -316,7 +324,7 @@ TEST_F(Window, CancelAfterARefusedOkSavesTheAttempt) {
     expected[24] = "1";
     expected[26] = "100";
     EXPECT_EQ(Lines(DatPath()), expected);
-    EXPECT_FALSE(std::filesystem::exists(ExchangePath()));
+    EXPECT_EQ(Read(ExchangePath()), "");
 }
 
 TEST_F(Window, WindowPositionIsSavedWhereTheUserLeftItAndUsedUnchanged) {

@@ -113,12 +113,21 @@ TEST_F(Run, PaperScaleShowsItsHintAndComesFirst) {
               (std::vector<std::string>{"bz", "lg0", "ly0", "lc4", "lt1", "ci 1 2 4"}));
 }
 
-TEST_F(Run, UnwritableExchangeFileIsReportedNotKept) {
-    std::filesystem::create_directory(ExchangePath());  // in the way of the file
-    Write(DatPath(), Settings(0, 0, 0, 72));
-    Show(form, [](TForm1& f) { Click(f.Button1); });
+// The status line says 完了 once everything is drawn, and then, when the
+// file cannot be written, says that before the message explains it.
+TEST_F(Run, AnUnwritableExchangeFileIsShownOnTheStatusLine) {
+    // The new file cannot be made: a folder with a file in it holds its name.
+    std::filesystem::create_directory(Path("JWC_TEMP.TXT.new"));
+    Write(Path("JWC_TEMP.TXT.new") / "inside", "x");
+    const auto texts = Ok("ci 0 0 10\r\n", Settings(0, 0, 0, 72));
+    EXPECT_EQ(texts, (std::vector<std::string>{"作図処理中です", "円データ処理中です(1/1)", "完了",
+                                               "JWC_TEMP.TXT に書き込めませんでした"}));
     EXPECT_TRUE(form.OKflag);
     EXPECT_FALSE(form.Written);
+    EXPECT_EQ(form.RunEnd(), TRunEnd::NotWritten);
+    ASSERT_EQ(platform::headless::Messages().size(), 1u);
+    EXPECT_TRUE(Utf16ToUtf8(platform::headless::Messages()[0])
+                    .starts_with(ExchangePath().string() + " に書き込めませんでした（"));
 }
 
 }  // namespace

@@ -63,6 +63,18 @@ TEST(StrToIntN, TableOfTexts) {
     }
 }
 
+// The texts of the table that spell a number whose value is 0.
+bool SpellsZero(std::string_view text) { return text == "0"; }
+
+TEST(TryStrToIntN, AgreesWithStrToIntNAndTellsZeroFromNoNumber) {
+    for (const IntCase& c : kIntCases) {
+        int32_t v = 12345;
+        const bool number = TryStrToIntN(U(c.text), v);
+        EXPECT_EQ(number, c.value != 0 || SpellsZero(c.text)) << '"' << c.text << '"';
+        EXPECT_EQ(v, number ? c.value : 12345) << '"' << c.text << '"';
+    }
+}
+
 TEST(StrToIntN, NonAsciiUnitsAreNotDigits) {
     EXPECT_EQ(StrToIntN(u"\uFF11"), 0);      // full-width digit one
     EXPECT_EQ(StrToIntN(std::u16string(u"1\0", 2)), 0);
@@ -124,6 +136,25 @@ TEST(StrToFloatN, TableOfTexts) {
         EXPECT_EQ(std::bit_cast<uint64_t>(narrow), std::bit_cast<uint64_t>(c.value))
             << "narrow \"" << c.text << "\" gave " << narrow;
     }
+}
+
+// Underflow is the nearest double, a number; overflow is none.
+const char* const kZeroNumbers[] = {"0", "1e-400", "-1e-400", "1e-99999999999999999999",
+                                    "0e99999"};
+
+TEST(TryStrToFloatN, AgreesWithStrToFloatNAndTellsZeroFromNoNumber) {
+    for (const FloatCase& c : kFloatCases) {
+        bool zero = false;
+        for (const char* z : kZeroNumbers) zero = zero || std::strcmp(z, c.text) == 0;
+        double v = 12345;
+        const bool number = TryStrToFloatN(U(c.text), v);
+        EXPECT_EQ(number, c.value != 0 || zero) << '"' << c.text << '"';
+        EXPECT_EQ(std::bit_cast<uint64_t>(v), std::bit_cast<uint64_t>(number ? c.value : 12345.0))
+            << '"' << c.text << '"';
+    }
+    double v = 0;
+    EXPECT_FALSE(TryStrToFloatN(U("1" + std::string(400, '0')), v));
+    EXPECT_TRUE(TryStrToFloatN(U("0." + std::string(400, '0')), v));
 }
 
 TEST(StrToFloatN, LongTextsAreReadWhole) {

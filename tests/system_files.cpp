@@ -80,8 +80,8 @@ TEST_F(Files, ProbeTellsWhatStandsAtAName) {
         {"file.txt", FileKind::Regular, true, ""},
         {"pinned.txt", FileKind::Regular, false, ""},
         {"link.txt", FileKind::Regular, true, ""},
-        {"folder", FileKind::Other, false, "not a regular file"},
-        {"pipe", FileKind::Other, false, "not a regular file"},
+        {"folder", FileKind::Other, false, "通常のファイルではありません"},
+        {"pipe", FileKind::Other, false, "通常のファイルではありません"},
         {"link-loop", FileKind::Unknown, false, std::strerror(ELOOP)},
     };
     for (const auto& c : cases) {

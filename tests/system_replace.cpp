@@ -150,7 +150,7 @@ TEST_F(Probe, ReadOnlyIsNotWritableAndAFolderIsNoFile) {
     EXPECT_EQ(pinned.kind, FileKind::Regular);
     EXPECT_FALSE(pinned.writable);
     EXPECT_EQ(platform::ProbeFile(Name(u"folder")).kind, FileKind::Other);
-    EXPECT_EQ(platform::Utf16ToUtf8(platform::ProbeFile(Name(u"folder")).why), "not a regular file");
+    EXPECT_EQ(platform::Utf16ToUtf8(platform::ProbeFile(Name(u"folder")).why), "通常のファイルではありません");
 }
 
 TEST_F(Probe, EmptyingKeepsTheFile) {

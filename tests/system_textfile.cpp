@@ -36,9 +36,9 @@ TEST_F(LoadTextFile, OnlyRegularFilesAreRead) {
     Write("file.txt", "hq\r\n");
     std::filesystem::create_symlink(Path("file.txt"), Path("link.txt"));
     const std::pair<const char*, const char*> cases[] = {
-        {"pipe", "not a regular file"},
-        {"zero", "not a regular file"},
-        {"folder", "not a regular file"},
+        {"pipe", "通常のファイルではありません"},
+        {"zero", "通常のファイルではありません"},
+        {"folder", "通常のファイルではありません"},
         {"missing", std::strerror(ENOENT)},
     };
     for (const auto& [name, reason] : cases) {
@@ -212,7 +212,7 @@ TEST_F(SaveTextFile, NothingButARegularFileIsReplaced) {
         EXPECT_FALSE(platform::SaveBytesFile(Name(name), "hq\r\n",
                                              platform::SaveMode::InPlaceWhenRefused, &why))
             << name;
-        EXPECT_EQ(platform::Utf16ToUtf8(why), "not a regular file") << name;
+        EXPECT_EQ(platform::Utf16ToUtf8(why), "通常のファイルではありません") << name;
     }
     EXPECT_TRUE(std::filesystem::is_fifo(Path("pipe")));
     EXPECT_TRUE(std::filesystem::is_symlink(Path("null")));

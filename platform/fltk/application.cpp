@@ -22,9 +22,11 @@ bool OpenDisplay() {
     if (!display) {
         const char* name = XDisplayName(nullptr);
         if (*name)
-            std::fprintf(stderr, "Cannot open the X display \"%s\": the window cannot be shown.\n", name);
+            std::fprintf(stderr, "X ディスプレイ \"%s\" を開けません。"
+                                 "ウィンドウを表示できません。\n", name);
         else
-            std::fprintf(stderr, "No X display is set (DISPLAY): the window cannot be shown.\n");
+            std::fprintf(stderr, "X ディスプレイが設定されていません（DISPLAY）。"
+                                 "ウィンドウを表示できません。\n");
         return false;
     }
     fl_open_display(display);

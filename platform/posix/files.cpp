@@ -36,7 +36,7 @@ bool RemoveFile(const std::u16string& name) {
 
 FileProbe ProbeFile(const std::u16string& name) {
     const auto os_name = posix::OsName(name);
-    if (!os_name) return {FileKind::Unknown, false, u"the name has no form for the system"};
+    if (!os_name) return {FileKind::Unknown, false, u"この名前はシステムで扱えません"};
     struct stat st;
     if (stat(os_name->c_str(), &st) != 0) {
         const int error = errno;

@@ -66,8 +66,8 @@ void SetTitle(const std::u16string& title) { win32::session().title = title; }
 int Run(Form& form) {
     if (!win32::CreateFormWindow(form)) {
         // Seen by whoever started it from a console, and by the user.
-        static constexpr wchar_t kCannotShow[] = L"The window cannot be shown.";
-        std::fprintf(stderr, "The window cannot be shown.\n");
+        static constexpr wchar_t kCannotShow[] = L"ウィンドウを表示できません。";
+        std::fprintf(stderr, "ウィンドウを表示できません。\n");
         MessageBoxW(nullptr, kCannotShow, win32::Wide(win32::session().title), MB_OK | MB_ICONERROR);
         return 1;
     }

@@ -55,7 +55,7 @@ bool RemoveFile(const std::u16string& name) {
 
 FileProbe ProbeFile(const std::u16string& name) {
     const auto win_name = win32::WinName(name);
-    if (!win_name) return {FileKind::Unknown, false, u"the name has no form for the system"};
+    if (!win_name) return {FileKind::Unknown, false, u"この名前はシステムで扱えません"};
     const DWORD attributes = Attributes(*win_name);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();

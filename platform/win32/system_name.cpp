@@ -30,7 +30,7 @@ FileError ErrorText(DWORD error) {
     if (out.empty()) {
         char digits[16];
         const auto end = std::to_chars(digits, digits + sizeof digits, error).ptr;
-        out = u"system error ";
+        out = u"システム エラー ";
         out.append(digits, end);
     }
     return out;

@@ -2,8 +2,9 @@
 make dist).
 
 - Reproducible: the package built from two fresh clones of this checkout's
-  HEAD, in folders of different names and at different times, is the same
-  bytes, and SHA256SUMS names it.
+  HEAD, in folders of different names, at different times and in different
+  time zones, is the same bytes, and SHA256SUMS names it; every entry is
+  dated by HEAD's commit time (UTC).
 - Used as a user would: the zip that make dist wrote, unpacked into a folder
   whose name is Japanese and has blanks, Varulo.exe run there under Wine in
   the Japanese locale on the demo drawing with the demo's settings, OK
@@ -14,6 +15,7 @@ make dist).
 
 import glob
 import hashlib
+import io
 import os
 import shutil
 import subprocess
@@ -38,12 +40,16 @@ WINE_SESSION = os.path.join(SOURCE, "tests", "e2e", "support", "wine-session")
 BATCH = os.path.join(SOURCE, "build", "release", "bin", "varulo-batch")
 
 
-def built_package(folder):
-    """Clones HEAD into folder, makes the package there; (zip bytes, sums)."""
+def built_package(folder, zone):
+    """Clones HEAD into folder, makes the package there in the time zone
+    zone; (name, zip bytes, sums)."""
     subprocess.run(["git", "clone", "--quiet", SOURCE, folder], check=True)
-    subprocess.run(["cmake", "--preset", "dist"], cwd=folder, check=True, capture_output=True)
+    env = {k: v for k, v in os.environ.items() if k != "SOURCE_DATE_EPOCH"}
+    env["TZ"] = zone
+    subprocess.run(["cmake", "--preset", "dist"], cwd=folder, check=True, capture_output=True,
+                   env=env)
     subprocess.run(["cmake", "--build", "--preset", "dist"], cwd=folder, check=True,
-                   capture_output=True)
+                   capture_output=True, env=env)
     (package,) = glob.glob(os.path.join(folder, "dist", "Varulo-*-win64.zip"))
     with open(package, "rb") as f, open(os.path.join(folder, "dist", "SHA256SUMS")) as s:
         return os.path.basename(package), f.read(), s.read()
@@ -60,14 +66,20 @@ class Reproducible(unittest.TestCase):
     def test_two_clones_give_the_same_bytes(self):
         work = tempfile.mkdtemp(prefix="varulo-dist-")
         self.addCleanup(shutil.rmtree, work, ignore_errors=True)
-        first = built_package(os.path.join(work, "first"))
+        first = built_package(os.path.join(work, "first"), "UTC")
         time.sleep(2)  # another second on every clock
-        second = built_package(os.path.join(work, "a second clone, elsewhere"))
+        second = built_package(os.path.join(work, "a second clone, elsewhere"), "Asia/Tokyo")
         name, data, sums = first
         self.assertEqual(second[0], name)
         self.assertEqual(hashlib.sha256(second[1]).hexdigest(), hashlib.sha256(data).hexdigest())
         self.assertEqual(sums, f"{hashlib.sha256(data).hexdigest()}  {name}\n")
         self.assertEqual(second[2], sums)
+        commit = int(subprocess.run(["git", "-C", SOURCE, "show", "-s", "--format=%ct", "HEAD"],
+                                    check=True, capture_output=True, text=True).stdout)
+        t = time.gmtime(commit - commit % 2)  # a zip holds even seconds
+        with zipfile.ZipFile(io.BytesIO(data)) as z:
+            self.assertEqual({i.date_time for i in z.infolist()},
+                             {(t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec)})
 
 
 class AsAUserRunsIt(unittest.TestCase):

@@ -19,6 +19,8 @@ import varulo  # noqa: E402
 
 PROGRAM = "varulo-batch"
 REFUSAL = "複線間隔に「0」を指定しないで下さい。"
+NO_EXCHANGE = ("JWC_TEMP.TXT がありません。\nVarulo は CAD から起動してください。"
+               "何も作図せずに終わります。\n")
 
 # case -> exit status
 CASES = {
@@ -26,8 +28,7 @@ CASES = {
     "five_lines_aux": 0,        # the same in the auxiliary colour, restored after
     "paper_scale": 0,           # "bz" first, the current attributes, a line width
     "empty_selection": 0,       # no circle or arc: the attribute commands alone
-    "missing_exchange": 0,      # no exchange file: a new one with the initial attributes
-    "missing_exchange_aux": 0,
+    "missing_exchange": 5,      # no exchange file: not started by the host, nothing made
     "chains": 0,                # elliptic arcs as chains of lines, circles and round arcs as they are
     "full_chains": 0,           # both options: closed chains from parameter 0, full circles
     "full_inward": 0,           # inward, full circle option: used-up curves are dropped
@@ -81,7 +82,8 @@ class Batch(unittest.TestCase):
                     self.assertTrue(result.stderr_text().endswith("完了\n"), result.stderr_text())
                 else:
                     self.assertEqual(result.exchange, exchange, "the exchange file was touched")
-                    self.assertIn(REFUSAL, result.stderr_text())
+                    self.assertTrue(result.stderr_text().endswith(
+                        REFUSAL + "\n" if status == 1 else NO_EXCHANGE), result.stderr_text())
                     self.assertNotIn("完了", result.stderr_text())
                 want_saved = fixture(case, "expected.dat") or settings
                 self.assertEqual(saved, want_saved)
@@ -96,11 +98,21 @@ class Batch(unittest.TestCase):
         self.assertEqual(folders, sorted(CASES))
 
     def test_unwritable_exchange_file_is_not_reported_as_done(self):
-        # A folder where the exchange file should be: nothing can replace it.
-        with varulo.Folder(PROGRAM, settings=varulo.default_settings(r1=2)) as folder:
-            os.mkdir(os.path.join(folder.path, varulo.EXCHANGE))
+        # A folder where the new file should go, which cannot be removed: the
+        # exchange file cannot be replaced. The status line says so last,
+        # then the message.
+        with varulo.Folder(PROGRAM, exchange=b"ci 0 0 10\r\n",
+                           settings=varulo.default_settings(r1=2)) as folder:
+            os.mkdir(os.path.join(folder.path, varulo.EXCHANGE + ".new"))
+            folder.write(os.path.join(varulo.EXCHANGE + ".new", "inside"), b"x")
             result = folder.run()
         self.assertEqual(result.status, 2, result.stderr_text())
+        lines = result.stderr_text().split("\n")
+        self.assertEqual(lines[-4], "JWC_TEMP.TXT に書き込めませんでした", lines)
+        self.assertIn("JWC_TEMP.TXT に書き込めませんでした（", lines[-3])
+        self.assertTrue(lines[-3].endswith("）。"), lines)
+        self.assertEqual(lines[-2], "元のファイルは削除しました。CAD には何も作図されません。", lines)
+        self.assertNotIn(varulo.EXCHANGE, result.files)
 
     def test_saved_settings_read_back_the_same(self):
         values = varulo.default_settings(left=-30, top=7, rm=12, r12=-0.25, r1=1e-5,

@@ -1,6 +1,6 @@
 """Two starts in one folder: real processes at once, on a drawing large
 enough that their runs overlap. One run holds the folder from its start to
-its end; the other says "another Varulo is running in this folder", ends
+its end; the other says that another Varulo is running in this folder, ends
 with status 3 and touches nothing, so the folder holds exactly what one run
 writes, and nothing beside it. The same with the window open (the Linux
 window under Xvfb): a run started meanwhile is refused, and the window's
@@ -25,7 +25,7 @@ import varulo  # noqa: E402
 PROGRAM = "varulo-batch"
 EXCHANGE = varulo.EXCHANGE
 SETTINGS = varulo.settings_name(PROGRAM)
-BUSY = "another Varulo is running in this folder"
+BUSY = "このフォルダでは、ほかの Varulo がすでに動いています。\n何も読み書きせずに終わります。"
 TRIALS = 20
 
 
@@ -148,7 +148,7 @@ class OpenWindow(unittest.TestCase):
             proc = subprocess.run(varulo.emulator() + [beside], cwd=tempfile.gettempdir(),
                                   env=folder.environment(), capture_output=True, timeout=120)
             self.assertEqual(proc.returncode, 3, proc.stderr)
-            self.assertIn(BUSY.encode(), proc.stderr)
+            self.assertIn(BUSY.encode(), proc.stderr.replace(b"\r\n", b"\n"))
             os.remove(beside)
             # The window command again: its message box, and nothing else.
             second = subprocess.Popen(folder.command(), cwd=tempfile.gettempdir(),
@@ -162,7 +162,7 @@ class OpenWindow(unittest.TestCase):
                 self.assertLess(geometry.height, 300, "a second dialog, not a message box")
                 self.press(box, "Return")
                 self.assertEqual(second.wait(timeout=60), 3)
-                self.assertIn(BUSY.encode(), second.stderr.read())
+                self.assertIn(BUSY.encode(), second.stderr.read().replace(b"\r\n", b"\n"))
             finally:
                 if second.poll() is None:
                     second.kill()

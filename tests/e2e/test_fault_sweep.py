@@ -7,17 +7,19 @@ for every N at which that call occurs in a plain run (counted first from a
 trace of that run). After each run:
 
 - JWC_TEMP.TXT is one of: the complete expected output, the host's file as
-  it was (the command ended before writing: a refused OK, or a kill), the
-  complete output for an empty selection (the exchange file could not be
-  read, which the command treats as no file), absent or empty (writing
-  failed and the old file was removed, or emptied where it could not be
-  removed, so the host never reads its own input back as commands);
+  it was (the command ended before writing: a refused OK, a kill, or an
+  exchange file that could not be read, which is never replaced), absent or
+  empty (writing failed and the old file was removed, or emptied where it
+  could not be removed, so the host never reads its own input back as
+  commands);
 - the settings file is the old one or this run's complete new one: it is
   never deleted, and never replaced by the defaults when it could not be
   read;
 - exit status 4 (its own folder unknown) only with both files untouched;
+- exit status 5 (the exchange file could not be read) only with the
+  exchange file untouched and a message that says so;
 - exit status 0 only with the complete expected output, 2 only with no
-  exchange file or an empty one and a last line on standard error that
+  exchange file or an empty one and a last message on standard error that
   names it, and no crash or sanitizer report;
 - no file but these two beside the executable, except a new file left by a
   kill, which the next run replaces.
@@ -72,22 +74,18 @@ class Scenario:
     and the complete outcomes each file may end as. Where nothing fails but
     the process may be killed, only the old and the new files are whole."""
 
-    def __init__(self, exchange, settings, reads_may_fail=True):
+    def __init__(self, exchange, settings):
         self.exchange = exchange
         self.settings = settings
         self.full = self.plain(exchange, settings)
-        self.empty = self.plain(None, settings) if reads_may_fail else None
 
     @staticmethod
     def plain(exchange, settings):
         return varulo.run(PROGRAM, exchange=exchange, settings=settings)
 
     def exchanges(self):
-        whole = {"expected": self.full.exchange, "untouched": self.exchange, "absent": None,
-                 "emptied": b""}
-        if self.empty:
-            whole["empty selection"] = self.empty.exchange
-        return whole
+        return {"expected": self.full.exchange, "untouched": self.exchange, "absent": None,
+                "emptied": b""}
 
     def settings_files(self):
         return {"new": self.full.files.get(SETTINGS), "old": self.settings}
@@ -193,19 +191,23 @@ class FaultSweep(unittest.TestCase):
             self.assertIn(result.status, (-signal.SIGKILL, 128 + signal.SIGKILL))
             stray = set(result.files) - {EXCHANGE, SETTINGS, EXCHANGE + ".new", SETTINGS + ".new"}
         else:
-            self.assertIn(result.status, (0, 1, 2, 4, 127), result.stderr_text())
+            self.assertIn(result.status, (0, 1, 2, 4, 5, 127), result.stderr_text())
             stray = set(result.files) - {EXCHANGE, SETTINGS}
             if result.status == 0:
-                self.assertTrue({"expected", "empty selection"} & set(exchange), exchange)
+                self.assertIn("expected", exchange)
             if result.status == 4:
                 # Its own folder unknown: nothing read, nothing written.
                 self.assertIn("untouched", exchange)
                 self.assertIn("old", settings)
-                self.assertIn("Varulo cannot find its own folder (", result.stderr_text())
+                self.assertIn("Varulo 自身のフォルダがわかりません（", result.stderr_text())
+            if result.status == 5:
+                # The host's file could not be read: it is not replaced.
+                self.assertIn("untouched", exchange)
+                self.assertIn(f"{EXCHANGE} を読めません（", result.stderr_text())
             if result.status == 2:
                 self.assertTrue({"absent", "emptied"} & set(exchange), exchange)
-                last = result.stderr_text().rstrip("\n").split("\n")[-1]
-                self.assertIn(f"{EXCHANGE} could not be written: ", last)
+                last = result.stderr_text().rstrip("\n").split("\n")[-2:]
+                self.assertIn(f"{EXCHANGE} に書き込めませんでした（", "\n".join(last))
         self.assertEqual(stray, set(), "a temporary file was left behind")
         return exchange, settings
 
@@ -281,7 +283,7 @@ class FaultSweep(unittest.TestCase):
         # About half a second's work in either build.
         exchange = circles(60000 if sanitized(varulo.executable(PROGRAM)) else 300000)
         settings = varulo.settings_bytes(varulo.default_settings(r1=2.5))
-        scenario = Scenario(exchange, settings, reads_may_fail=False)
+        scenario = Scenario(exchange, settings)
         self.assertEqual(scenario.full.status, 0)
         with varulo.Folder(PROGRAM, exchange, settings) as f:
             start = time.monotonic()

@@ -16,12 +16,19 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "sup
 import varulo  # noqa: E402
 
 # The sources of what a user sees: the dialog, its run, the settings file's
-# and the exchange file's messages, Windows' own start-up message.
-SOURCES = ["app/Unit1.cpp", "app/command_run.cpp", "app/settings.cpp", "exchange/writer.cpp",
-           "platform/win32/forms_app.cpp"]
+# and the exchange file's messages, Windows' own start-up message, and the
+# reasons of our own that go into the messages.
+SOURCES = ["app/Unit1.cpp", "app/command_run.cpp", "app/settings.cpp",
+           "platform/win32/forms_app.cpp", "platform/system.h", "platform/win32/system_files.cpp",
+           "platform/win32/system_name.cpp"]
 # Design texts that are replaced before the window is first shown, and the
-# font name that the writer sends to the host.
-NEVER_SHOWN = {"（20個まで登録可）", "LabelM", "<ＭＳ ゴシック>"}
+# exchange layer's words for a developer about the old exchange file, which
+# the command reads to say them in Japanese.
+NEVER_SHOWN = {"（20個まで登録可）", "LabelM",
+               "the old file was removed, so the host finds no commands",
+               "the old file was emptied, so the host finds no commands",
+               "the old file could not be removed or emptied either, so the host will find its "
+               "own selection again"}
 # A literal in one of C++'s string forms, and the literals that stand side
 # by side (C++ joins them into one).
 LITERAL = re.compile(r'(?:u|L)?"((?:[^"\\]|\\.)*)"')
@@ -93,10 +100,11 @@ class Guide(unittest.TestCase):
         found = {t for s in SOURCES for t in shown_texts(os.path.join(varulo.source_dir(), s))}
         for text in ("複線間隔に「0」を指定しないで下さい。", "ＯＫ (Y)", "キャンセル (N)",
                      "楕円弧を線分化　分割数：", "円弧楕円データ処理中です", "完了", "中断",
-                     "another Varulo is running in this folder",
-                     "): this run uses the defaults and leaves the file as it is",
-                     "the old file was emptied, so the host finds no commands",
-                     "The window cannot be shown"):
+                     "このフォルダでは、ほかの Varulo がすでに動いています。 何も読み書きせずに終わります。",
+                     "）。 今回は初期値で動きます。設定ファイルは書き換えず、そのまま残します。",
+                     "元のファイルは空にしました。CAD には何も作図されません。",
+                     "JWC_TEMP.TXT に書き込めませんでした", "CAD から起動してください",
+                     "通常のファイルではありません", "ウィンドウを表示できません。"):
             self.assertIn(text, found)
 
 

@@ -176,11 +176,13 @@ class HostRun(unittest.TestCase):
     def test_failures_are_named(self):
         cases = [
             ("crash", "kill -SEGV $$", [], "the command crashed: Segmentation fault (signal 11)"),
-            ("status", "exit 5", [], "the command failed with exit status 5"),
+            ("status", "exit 6", [], "the command failed with exit status 6"),
             ("not written", "exit 2", [], "the command could not write JWC_TEMP.TXT (exit status 2)"),
             ("busy", "exit 3", [], "another run of the command holds its folder (exit status 3)"),
             ("no window", "exit 4", [], "the command could not start: its window could not be "
              "shown, or it cannot find its own folder (exit status 4)"),
+            ("unread", "exit 5", [], "the command found no JWC_TEMP.TXT that it could read "
+             "(exit status 5)"),
             ("garbage", "printf 'ci 0 0 1\\r\\n\\177ELF\\002' > JWC_TEMP.TXT", [],
              'is no exchange file: line 2 is "\\x7fELF\\x02"'),
             ("words", "printf 'ci 0 0 1\\r\\nhello there you all\\r\\n' > JWC_TEMP.TXT", [],

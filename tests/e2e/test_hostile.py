@@ -123,12 +123,18 @@ CASES = {
                                    out(b"ci 0 0 102"), 0),
     "ten_thousand_divisions_of_100_ellipses": (b"ci 0 0 100 0 360 0.5 0\r\n" * 100,
                                                settings(cb3=1, sep=10000), None, 0),
-    # Hostile settings: a distance that is no number is 0, which OK refuses.
+    # Hostile settings: a line that is no number keeps its default (a
+    # distance 0, which OK refuses; the division count 72), and the file is
+    # left as it was.
     "distance_nan": (b"ci 0 0 10\r\n", settings(r1="NaN"), None, 1),
     "distance_1e999": (b"ci 0 0 10\r\n", settings(r1="1e999"), None, 1),
     "division_count_1e999": (b"ci 0 0 100 0 90 0.5 0\r\n", settings(cb3=1, sep="1e999"),
                              None, 0),
 }
+
+
+# The cases whose settings file holds a line that is no number.
+SETTINGS_KEPT = {"distance_nan", "distance_1e999", "division_count_1e999"}
 
 
 class Hostile(unittest.TestCase):
@@ -156,14 +162,17 @@ class Hostile(unittest.TestCase):
                                             timeout=TIMEOUT)
         result = self.results[name]
         self.assertEqual(result.status, status, result.stderr_text()[-2000:])
+        saved = result.files[varulo.settings_name(PROGRAM)]
+        if name in SETTINGS_KEPT:
+            self.assertEqual(saved, varulo.settings_bytes(dat), "the user's settings file changed")
         if status != 0:
             self.assertEqual(result.exchange, exchange, "a refused OK touched the exchange file")
             return result
         self.check_numbers(result.exchange)
         if expected is not None:
             self.assertEqual(result.exchange, expected)
-        saved = result.files[varulo.settings_name(PROGRAM)]
-        self.check_numbers(saved)
+        if name not in SETTINGS_KEPT:
+            self.check_numbers(saved)
         return result
 
     def test_cases(self):

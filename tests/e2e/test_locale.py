@@ -12,6 +12,7 @@ and dump on the exchange fixtures, and runs every unit test executable.
 
 import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -91,7 +92,9 @@ class GermanLocale(unittest.TestCase):
                         for env in self.environments()]
                 self.assertEqual(runs[1].status, runs[0].status, runs[1].stderr_text())
                 self.assertEqual(runs[1].files, runs[0].files)
-                self.assertEqual(runs[1].stderr, runs[0].stderr)
+                # A message names the run's own folder, which differs.
+                said = [re.sub(rb"varulo-e2e-[^/\\]+", b"FOLDER", r.stderr) for r in runs]
+                self.assertEqual(said[1], said[0])
 
     def test_fractional_settings_and_output(self):
         settings = varulo.default_settings(rm=3, r3=-0.125, r1=1e-5, r2=123456.789, cb3=1, sep=7)

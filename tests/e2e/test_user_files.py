@@ -37,6 +37,9 @@ USER = "varulo-e2e"
 DRAWING = b"ci 0 0 10\r\nci 0 0 100 0 90 0.5 0\r\n"
 DRAWN = b"lg0\r\nly0\r\nlc1\r\nlt1\r\nci 0 0 12\r\nci 0 0 102 0 90 0.509803921568627 0\r\n"
 REFUSAL = "複線間隔に「0」を指定しないで下さい。"
+NOT_READ = "今回は初期値で動きます。設定ファイルは書き換えず、そのまま残します。"
+NOT_SAVED = "設定ファイルは今回の起動前のままです。"
+NOT_DRAWN = "何も作図せずに終わります。"
 
 
 def settings(**fields):
@@ -95,6 +98,11 @@ class UserFiles(unittest.TestCase):
     def last_line(self, result):
         return result.stderr_text().rstrip("\n").split("\n")[-1]
 
+    def last_message(self, result):
+        """The last message on standard error: its two lines, the one that
+        names the file and the one that says what follows."""
+        return "\n".join(result.stderr_text().rstrip("\n").split("\n")[-2:])
+
     # ---- the settings file ------------------------------------------------------
 
     def test_a_failed_settings_save_keeps_the_old_file(self):
@@ -107,9 +115,11 @@ class UserFiles(unittest.TestCase):
         self.assertEqual(result.status, 0, result.stderr_text())
         self.assertEqual(result.exchange, DRAWN)
         self.assertEqual(result.files[SETTINGS], old)
-        self.assertIn("The settings could not be saved in ", self.last_line(result))
-        self.assertTrue(self.last_line(result).endswith(
-            "): the settings file is as it was before this run."))
+        self.assertIn(f"{SETTINGS} に保存できませんでした（", self.last_message(result))
+        if not varulo.emulator():
+            self.assertTrue(self.last_message(result).startswith(
+                f"設定を {os.path.join(f.path, SETTINGS)} に"), self.last_message(result))
+        self.assertTrue(self.last_message(result).endswith("）。\n" + NOT_SAVED))
 
     def test_a_settings_file_the_user_cannot_read_is_never_written(self):
         f = self.folder(dat=settings(r1=2))
@@ -123,8 +133,7 @@ class UserFiles(unittest.TestCase):
         os.chmod(dat, 0o644)
         self.assertEqual(f.read(SETTINGS), settings(r1=2))
         text = result.stderr_text()
-        self.assertIn(f"The settings file {dat} cannot be read (Permission denied): this run "
-                      "uses the defaults and leaves the file as it is.", text)
+        self.assertIn(f"設定ファイル {dat} を読めません（Permission denied）。\n{NOT_READ}", text)
         self.assertIn(REFUSAL, text)
 
     def test_something_else_than_a_file_in_place_of_the_settings(self):
@@ -141,7 +150,8 @@ class UserFiles(unittest.TestCase):
                 make(os.path.join(f.path, SETTINGS))
                 result = f.run(timeout=60)
                 self.assertEqual(result.status, 1, result.stderr_text())
-                self.assertIn("cannot be read (not a regular file)", result.stderr_text())
+                self.assertIn("を読めません（通常のファイルではありません）。\n" + NOT_READ,
+                              result.stderr_text())
                 self.assertEqual(result.exchange, DRAWING)
 
     def test_a_read_only_settings_file_is_read_and_never_written(self):
@@ -199,7 +209,7 @@ class UserFiles(unittest.TestCase):
         self.assertEqual(result.exchange, DRAWN)
         self.assertEqual(result.files[SETTINGS], old)
         self.assertEqual(sorted(result.files), sorted([EXCHANGE, SETTINGS]))
-        self.assertIn("The settings could not be saved in ", self.last_line(result))
+        self.assertIn("に保存できませんでした（", self.last_message(result))
 
     def test_nothing_works_and_the_host_will_find_its_selection(self):
         """Neither replaced, written, removed nor emptied: the message says
@@ -209,9 +219,9 @@ class UserFiles(unittest.TestCase):
         result = self.as_user(f)
         self.assertEqual(result.status, 2, result.stderr_text())
         self.assertEqual(result.exchange, DRAWING)
-        self.assertIn(f"{os.path.join(f.path, EXCHANGE)} could not be written: Permission denied; "
-                      "the old file could not be removed or emptied either, so the host will find "
-                      "its own selection again.", result.stderr_text())
+        self.assertEqual(self.last_message(result),
+                         f"{os.path.join(f.path, EXCHANGE)} に書き込めませんでした（Permission denied）。"
+                         "\n元のファイルが残ったため、CAD が選んだ図形を重ねて作図するおそれがあります。")
 
     def test_an_exchange_file_held_for_a_while_is_written_when_it_is_free(self):
         """A virus scanner or an indexer holds the file for a few seconds:
@@ -232,30 +242,108 @@ class UserFiles(unittest.TestCase):
         self.assertEqual(result.exchange, DRAWN)
         self.assertEqual(sorted(result.files), sorted([EXCHANGE, SETTINGS]))
 
-    def test_a_failed_write_names_the_file_on_the_last_line(self):
-        f = self.folder(exchange=None)
-        os.mkdir(os.path.join(f.path, EXCHANGE))
+    def test_a_failed_write_is_said_last(self):
+        """The new file cannot be made (a folder that cannot be removed holds
+        its name): the status line's last text says so, then the message
+        names the file and what became of the old one."""
+        f = self.folder()
+        os.mkdir(os.path.join(f.path, EXCHANGE + ".new"))
+        f.write(os.path.join(EXCHANGE + ".new", "inside"), b"x")
         result = f.run()
         self.assertEqual(result.status, 2, result.stderr_text())
-        self.assertIn("完了", result.stderr_text())
-        self.assertTrue(self.last_line(result).endswith(
-            f"{EXCHANGE} could not be written: not a regular file."), self.last_line(result))
+        lines = result.stderr_text().rstrip("\n").split("\n")
+        self.assertEqual(lines[-3], "JWC_TEMP.TXT に書き込めませんでした", lines)
+        self.assertIn(f"{EXCHANGE} に書き込めませんでした（", lines[-2])
+        if not varulo.emulator():
+            self.assertTrue(lines[-2].startswith(os.path.join(f.path, EXCHANGE)), lines)
+        self.assertEqual(lines[-1], "元のファイルは削除しました。CAD には何も作図されません。")
+        self.assertNotIn(EXCHANGE, result.files)
+
+    def test_started_without_an_exchange_file(self):
+        """As from a double click: the run says that the CAD program starts
+        it, makes no exchange file, keeps the settings as Cancel would, and
+        ends with status 5."""
+        old = settings(r1=2, r7=-1.5, cb2=1)
+        f = self.folder(exchange=None, dat=old)
+        result = f.run()
+        self.assertEqual(result.status, 5, result.stderr_text())
+        message = self.last_message(result)
+        self.assertTrue(message.endswith(f"{EXCHANGE} がありません。\nVarulo は CAD から起動して"
+                                         f"ください。{NOT_DRAWN}"), message)
+        if not varulo.emulator():
+            self.assertTrue(message.startswith(os.path.join(f.path, EXCHANGE)), message)
+        self.assertEqual(result.files, {SETTINGS: old})
 
     def test_something_else_than_a_file_in_place_of_the_exchange_file(self):
-        """Never read, never replaced, and no wait: the run draws nothing,
-        says why, and leaves the thing as it was."""
-        if varulo.emulator():
-            self.skipTest("pipes and devices stand in no folder on Windows")
-        for what, make in (("a pipe", os.mkfifo), ("a device", lambda p: os.symlink("/dev/zero", p))):
+        """A folder (both builds), a pipe and a device (not on Windows): never
+        read, never replaced, and no wait. The run draws nothing, says why,
+        ends with status 5 and leaves the thing as it was."""
+        cases = {"a folder": os.mkdir}
+        if not varulo.emulator():
+            cases["a pipe"] = os.mkfifo
+            cases["a device"] = lambda p: os.symlink("/dev/zero", p)
+        for what, make in cases.items():
             with self.subTest(what=what):
                 f = self.folder(exchange=None)
                 path = os.path.join(f.path, EXCHANGE)
                 make(path)
                 result = f.run(timeout=60)
-                self.assertEqual(result.status, 2, result.stderr_text())
-                self.assertTrue(self.last_line(result).endswith("could not be written: not a "
-                                                                "regular file."))
-                self.assertTrue(os.path.islink(path) or stat.S_ISFIFO(os.stat(path).st_mode))
+                self.assertEqual(result.status, 5, result.stderr_text())
+                self.assertTrue(self.last_message(result).endswith(
+                    f"{EXCHANGE} を読めません（通常のファイルではありません）。\n{NOT_DRAWN}"
+                    "ファイルはそのまま残します。"), self.last_message(result))
+                self.assertTrue(os.path.isdir(path) or os.path.islink(path)
+                                or stat.S_ISFIFO(os.stat(path).st_mode))
+                self.assertEqual(result.files, {SETTINGS: settings()})
+
+    def test_an_exchange_file_the_user_cannot_read_is_left_as_it_is(self):
+        f = self.folder()
+        os.chmod(os.path.join(f.path, EXCHANGE), 0)
+        result = self.as_user(f, result_files=False)
+        self.assertEqual(result.status, 5, result.stderr_text())
+        self.assertEqual(self.last_message(result),
+                         f"{os.path.join(f.path, EXCHANGE)} を読めません（Permission denied）。\n"
+                         f"{NOT_DRAWN}ファイルはそのまま残します。")
+        path = os.path.join(f.path, EXCHANGE)
+        self.assertEqual(stat.S_IMODE(os.stat(path).st_mode), 0)
+        os.chmod(path, 0o644)
+        self.assertEqual(f.read(EXCHANGE), DRAWING)
+
+    # ---- settings typed by hand ---------------------------------------------------
+
+    def test_hand_edited_settings_lines(self):
+        """Each line is read as a number typed into the window; a line that
+        is still no number keeps its default alone, the message names it,
+        and the file stays byte for byte as it was."""
+        cases = [
+            # (what, line, its bytes, the distance drawn, the line saved, or
+            # None when the file is kept)
+            ("a trailing blank", 4, b"2.5 ", b"12.5", b"2.5"),
+            ("full width", 4, "２．５".encode(), b"12.5", b"2.5"),
+            ("full-width blanks", 4, "\u3000２\u3000".encode(), b"12", b"2"),
+            ("a NUL in line 2", 2, b"5\x000", b"12.5", None),
+            ("a line of text", 5, b"two", b"12.5", None),
+            ("an empty line", 27, b"", b"12.5", None),
+        ]
+        for what, line, text, radius, saved_line in cases:
+            with self.subTest(what=what):
+                lines = [str(v).encode() for v in varulo.default_settings(r1=2.5)]
+                lines[line - 1] = text
+                dat = b"\xef\xbb\xbf" + b"".join(l + b"\r\n" for l in lines) + b"note\r\n"
+                f = self.folder(exchange=b"ci 0 0 10\r\n", dat=dat)
+                result = f.run()
+                self.assertEqual(result.status, 0, result.stderr_text())
+                self.assertTrue(result.exchange.endswith(b"ci 0 0 " + radius + b"\r\n"),
+                                result.exchange)
+                if saved_line is not None:
+                    saved = result.files[SETTINGS].split(b"\r\n")
+                    self.assertEqual(saved[line - 1], saved_line)
+                    self.assertEqual(saved[27], b"note")
+                    continue
+                self.assertEqual(result.files[SETTINGS], dat, "the user's file was changed")
+                self.assertIn(f"{SETTINGS} の {line} 行目を数値として読めません。\nその行の項目だけ"
+                              "初期値を使います。設定ファイルは書き換えず、そのまま残します。",
+                              result.stderr_text())
 
     # ---- the command's own folder -------------------------------------------------
 
@@ -302,7 +390,7 @@ class UserFiles(unittest.TestCase):
             proc = subprocess.run(["./" + PROGRAM], preexec_fn=lambda: os.fchdir(here),
                                   capture_output=True, timeout=300)
             self.assertEqual(proc.returncode, 4, proc.stderr.decode("utf-8", "replace"))
-            self.assertIn("Varulo cannot find its own folder (", proc.stderr.decode("utf-8"))
+            self.assertIn("Varulo 自身のフォルダがわかりません（", proc.stderr.decode("utf-8"))
             fd = os.open(EXCHANGE, os.O_RDONLY, dir_fd=here)
             self.assertEqual(os.read(fd, 1000), DRAWING)
             os.close(fd)
@@ -318,7 +406,7 @@ class UserFiles(unittest.TestCase):
             proc = subprocess.run(f.command(), cwd=tempfile.gettempdir(), env=env,
                                   capture_output=True, timeout=60)
             self.assertEqual(proc.returncode, 4, proc.stderr)
-            self.assertIn(b"the window cannot be shown", proc.stderr)
+            self.assertIn("ウィンドウを表示できません。".encode(), proc.stderr)
             self.assertEqual(f.files(), {EXCHANGE: DRAWING, "varulo.dat": settings()})
             drawing = os.path.join(f.path, "drawing.txt")
             with open(drawing, "wb") as out:
@@ -328,6 +416,71 @@ class UserFiles(unittest.TestCase):
             self.assertEqual(host.returncode, 1)
             self.assertIn(b"the command could not start: its window could not be shown",
                           host.stderr)
+
+
+class WindowWithoutTheHost(unittest.TestCase):
+    """Varulo's window started by a double click, without JWC_TEMP.TXT (the
+    Linux window under Xvfb, Varulo.exe under Wine): it opens as usual, OK
+    shows the message in a box of its own, and the run ends with status 5,
+    no exchange file made and the distance typed before OK saved."""
+
+    @classmethod
+    def setUpClass(cls):
+        import xvfb
+        import wine
+        missing = xvfb.missing_tools()
+        if missing:
+            raise unittest.SkipTest("needs " + ", ".join(missing))
+        cls.program = "Varulo" if varulo.emulator() else "varulo"
+        if not os.path.isfile(varulo.executable(cls.program)):
+            raise unittest.SkipTest("no window in this build")
+        cls.xvfb, cls.wine = xvfb, wine
+        cls.display = xvfb.Display(1024, 768)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+
+    def press(self, window, key):
+        if varulo.emulator():
+            self.wine.key(self.display, window, key)
+        else:
+            box = self.display.geometry(window)
+            self.display.point(window, box.width // 2, box.height // 2)
+            self.display.key(key)
+
+    def test_ok_says_that_the_cad_program_starts_it(self):
+        from dialog import HEIGHT, WIDTH, CommandWindow, edit
+        display, wine, emulated = self.display, self.wine, bool(varulo.emulator())
+
+        class Window(CommandWindow):
+            END_TIMEOUT = 60
+
+            def find(self):
+                self.id = display.wait_for_windows("^Varulo - ", alive=self.proc)[0]
+                self.area = (wine.client_area(display, self.id, (WIDTH, HEIGHT)) if emulated
+                             else None)
+
+        with Window(self.program, None, settings(r1=2), display.env()) as w:
+            # Slot 1's box, retyped: OK takes it although it draws nothing.
+            x, y = edit(1)
+            if emulated:
+                wine.retype(display, w.id, w.area, x, y, "3")
+            else:
+                display.click(w.id, x, y)
+                display.key("ctrl+a")
+                display.type("3")
+            self.press(w.id, "Return")
+            shown = display.wait_for_windows("^Varulo - ", count=2, alive=w.proc)
+            (box,) = [b for b in shown if b != w.id]
+            self.assertLess(display.geometry(box).height, 300, "a message box, not the dialog")
+            self.press(box, "Return")
+            self.assertEqual(w.end(), 5)
+            self.assertTrue(any(line.endswith(f"{EXCHANGE} がありません。") for line in w.lines),
+                            w.lines)
+            self.assertIsNone(w.exchange())
+            self.assertEqual(w.settings(), settings(r1=3))
+            self.assertEqual(sorted(w.folder.files()), [varulo.settings_name(self.program)])
 
 
 if __name__ == "__main__":

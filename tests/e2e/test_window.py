@@ -368,7 +368,7 @@ class NoDisplay(unittest.TestCase):
                 with varulo.Folder("varulo", exchange=drawing) as f:
                     result = f.run(timeout=60, env={"DISPLAY": display})
                     self.assertNotEqual(result.status, 0)
-                    self.assertIn("display", result.stderr_text())
+                    self.assertIn("ディスプレイ", result.stderr_text())
                     self.assertEqual(result.files, {varulo.EXCHANGE: drawing})
 
 

@@ -338,7 +338,7 @@ class NoDisplay(unittest.TestCase):
         with varulo.Folder(wine.PROGRAM, exchange=drawing) as f:
             result = f.run(timeout=60, env={"DISPLAY": ""})
         self.assertNotEqual(result.status, 0)
-        self.assertIn("cannot be shown", result.stderr_text())
+        self.assertIn("ウィンドウを表示できません", result.stderr_text())
         self.assertEqual(result.files, {varulo.EXCHANGE: drawing})
 
 
