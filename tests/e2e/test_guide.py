@@ -42,7 +42,8 @@ def words(text):
 
 
 def code(source):
-    """The source without its comments and #include lines."""
+    """The source without its comments, #include lines and compile-time
+    checks (a static_assert's text is for a developer's compiler)."""
     out, i, quote = [], 0, None
     while i < len(source):
         c = source[i]
@@ -64,7 +65,8 @@ def code(source):
         else:
             out.append(c)
         i += 1
-    return "\n".join(l for l in "".join(out).split("\n") if not l.lstrip().startswith("#include"))
+    lines = "".join(out).split("\n")
+    return "\n".join(l for l in lines if not l.lstrip().startswith(("#include", "static_assert")))
 
 
 def shown_texts(path):
