@@ -56,7 +56,7 @@ bool StartsGroup(const Control* previous, const Control& c, bool& inRadios) {
 HWND CreateControl(Form& form, Control& c, HWND parent, bool group) {
     const Kind kind = KindOf(c);
     DWORD style = WS_CHILD | WS_VISIBLE | kind.style;
-    if (kind.focusable && c.tabStop) style |= WS_TABSTOP;
+    if (kind.focusable && c.IsTabStop()) style |= WS_TABSTOP;
     if (group) style |= WS_GROUP;
     const bool givesWay = !form.LyingOver(c).empty();
     const wchar_t* windowClass = givesWay ? OwnShapeClass(kind.windowClass) : kind.windowClass;
@@ -103,6 +103,11 @@ bool CreateChildren(Form& form, const Control* parent, HWND parentWindow) {
         previous = c;
     }
     for (const Control* c : children) GiveWayToLaterSiblings(form, *c);
+    // The system's own BM_SETCHECK gives a checked radio button WS_TABSTOP
+    // and takes it from an unchecked one; the group's rule is ours.
+    const auto radio = std::find_if(children.begin(), children.end(),
+                                    [](const Control* c) { return c->kind == ControlKind::RadioButton; });
+    if (radio != children.end()) KeepTabStops(**radio);
     return true;
 }
 
@@ -115,6 +120,21 @@ void KeepState(Control& c) {
 }
 
 }  // namespace
+
+HWND FirstFocus(const Form& form) {
+    const Control* first = form.FirstFocus();
+    return first ? WindowOf(*first) : nullptr;
+}
+
+void KeepTabStops(const Control& radio) {
+    for (const Control* c : radio.form.controls) {
+        HWND window = WindowOf(*c);
+        if (c->kind != ControlKind::RadioButton || c->parent != radio.parent || !window) continue;
+        const LONG style = GetWindowLongW(window, GWL_STYLE);
+        const LONG wanted = c->IsTabStop() ? style | WS_TABSTOP : style & ~WS_TABSTOP;
+        if (wanted != style) SetWindowLongW(window, GWL_STYLE, wanted);
+    }
+}
 
 Control* ControlOf(HWND window) {
     // Only the children of a form keep a Control in their user data.
