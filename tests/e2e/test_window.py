@@ -68,6 +68,9 @@ class Window(CommandWindow):
     def key(self, *keys):
         self.display.key(*keys)
 
+    def focus(self):
+        self.display.xdotool("windowfocus", "--sync", self.id)
+
     def hold(self, key):
         self.display.xdotool("keydown", key)
 

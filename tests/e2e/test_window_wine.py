@@ -70,6 +70,9 @@ class Window(CommandWindow):
     def key(self, *keys):
         wine.key(X, self.id, *keys)
 
+    def focus(self):
+        wine.focus(X, self.id)
+
     def hold(self, key):
         wine.focus(X, self.id)
         X.xdotool("keydown", key)

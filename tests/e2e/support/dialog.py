@@ -292,13 +292,54 @@ class CommandWindow:
         return self.file(varulo.settings_name(self.program))
 
 
+# The settings the key table starts from: slot 7 selected, its neighbours
+# and the ends of both columns hold distances.
+STORED_FOR_KEYS = dict(rm=7, r1=1, r6=6, r7=7, r8=8, r10=10, r11=11, r20=20)
+
+
 class SeenOnBothBuilds:
     """The window as its user sees it, checked alike on both builds: a
     unittest.TestCase mixin. Window runs the command with its window found;
-    the runs point, click, retype, grab pixels and press keys (key, hold,
-    release) in the client area."""
+    the runs point, click, retype, grab pixels, give the window the keyboard
+    (focus) and press keys (key, hold, release) in the client area."""
 
     Window = None
+
+    # What the keys do, from the start: description, stored settings
+    # changed, the keys, then Enter (OK); what the settings file holds
+    # afterwards changed. The keyboard starts on the selected slot's radio
+    # button; the twenty radio buttons are one tab stop, the selected one;
+    # the arrow keys select the next or previous slot, wrapping, and move
+    # nothing else.
+    KEYS = [
+        ("a key typed at once changes no distance", {}, ["4"], {}),
+        ("Tab goes to the slot's own box, its text selected", {}, ["Tab", "4"], {"r7": 4}),
+        ("Tab again skips the next slot's radio button", {}, ["Tab", "Tab", "4"], {"r8": 4}),
+        ("Shift+Tab goes to the box before", {}, ["shift+Tab", "4"], {"r6": 4}),
+        ("Tab from the box before comes back to the radio button", {},
+         ["shift+Tab", "Tab", "Down"], {"rm": 8}),
+        ("27 Tabs come round to the radio button", {}, ["Tab"] * 27 + ["Down"], {"rm": 8}),
+        ("Down selects the next slot", {}, ["Down"], {"rm": 8}),
+        ("Up selects the slot before", {}, ["Up"], {"rm": 6}),
+        ("Down from slot 10 goes on to slot 11", {"rm": 10}, ["Down"], {"rm": 11}),
+        ("Right from slot 20 wraps to slot 1", {"rm": 20}, ["Right"], {"rm": 1}),
+        ("Left from slot 1 wraps to slot 20", {"rm": 1}, ["Left"], {"rm": 20}),
+        ("Tab after an arrow goes to the new slot's box", {}, ["Down", "Tab", "4"], {"rm": 8, "r8": 4}),
+        ("an arrow on a check box moves nothing", {}, ["Tab"] * 15 + ["Down", "space"], {"cb1": 1}),
+    ]
+
+    def test_keys(self):
+        drawing = sample("demo-utf8.txt")
+        for description, stored, keys, changed in self.KEYS:
+            start = dict(STORED_FOR_KEYS, **stored)
+            with self.subTest(description), self.Window(drawing, varulo.settings_bytes(
+                    varulo.default_settings(**start))) as w:
+                w.point(OVER_DISTANCES)
+                w.focus()
+                w.key(*keys, "Return")
+                self.assertEqual(w.end(), 0)
+                expected = varulo.settings_bytes(varulo.default_settings(**dict(start, **changed)))
+                self.assertEqual(w.settings().split(b"\r\n"), expected.split(b"\r\n"))
 
     def test_edit_boxes_lie_over_their_radio_buttons(self):
         """Each radio button's blank caption runs under its edit box: the
