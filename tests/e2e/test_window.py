@@ -1,11 +1,12 @@
 """The real window on Linux: varulo under a private Xvfb, played by xdotool.
 
 What only a window shows: the keys and buttons that answer the dialog, the
-message box over it, Escape held during a long pass, the window at its
-stored position, Japanese drawn with glyphs, the caption in every name
-property, and what both builds check alike (dialog.SeenOnBothBuilds: whole
-edit boxes, the start of a long value, the last status text painted before
-the write, full-width numbers typed). Whatever the window writes must be
+message box over it, the window at its stored position, Japanese drawn with
+glyphs, the caption in every name property, and what both builds check
+alike (dialog.SeenOnBothBuilds: the key table, whole edit boxes, the start
+of a long value, the last status text painted before the write, a pass
+stopped by Escape held or tapped or by closing the window, full-width
+numbers typed). Whatever the window writes must be
 what varulo-batch writes for the same choices.
 
 Skipped, with the reason, when Xvfb and its tools are missing or when the
@@ -76,6 +77,13 @@ class Window(CommandWindow):
 
     def release(self, key):
         self.display.xdotool("keyup", key)
+
+    def tap(self, key, seconds):
+        self.display.xdotool("keydown", key, "sleep", seconds, "keyup", key)
+
+    # Without a window manager Alt+F4 is no close; with one, it sends what
+    # close_request sends.
+    CLOSES = [("the window manager's close", lambda w: w.display.close_request(w.id))]
 
     def retype(self, point, text):
         self.click(point)
@@ -208,47 +216,6 @@ class ZeroDistance(unittest.TestCase):
             self.assertEqual(w.exchange(), drawing)
             attempt = dict(STORED, rm=3, r5=4.5, cb3=1)
             self.assertEqual(w.settings(), varulo.settings_bytes(varulo.default_settings(**attempt)))
-
-
-class EscapeDuringPass(unittest.TestCase):
-    """Escape held while many elliptic arcs are divided into 10000 lines
-    each: the pass stops, says "中断", and what it had generated is written:
-    the batch command's output for the arcs it reached, the arc that it was
-    dividing cut short by the closing line."""
-
-    HEADER = ["lg0", "ly0", "lc2", "lt1"]
-    ARCS = 300
-
-    def drawing(self, arcs):
-        lines = self.HEADER + [f"ci {3 * i} {2 * i} 100 0 90 0.5 {i}" for i in range(arcs)]
-        return "".join(line + "\r\n" for line in lines).encode()
-
-    def test_escape_stops_the_pass(self):
-        stored = varulo.settings_bytes(varulo.default_settings(r1=5, cb3=1, sep=10000))
-        with Window(self.drawing(self.ARCS), stored) as w:
-            w.point(OVER_DISTANCES)
-            X.key("Return")
-            w.wait_line(r"円弧楕円データ処理中です\(([3-9]|\d\d+)/%d\)" % self.ARCS)
-            X.xdotool("keydown", "Escape")
-            try:
-                status = w.end(timeout=120)
-            finally:
-                X.xdotool("keyup", "Escape")
-            self.assertEqual(status, 0)
-            self.assertEqual(w.lines[-1], "中断")
-            aborted = w.exchange().split(b"\r\n")[:-1]
-
-        per_arc = len(batch(self.drawing(1), stored)[1].split(b"\r\n")) - 1 - len(self.HEADER)
-        reached, cut = divmod(len(aborted) - len(self.HEADER), per_arc)
-        self.assertLess(reached, self.ARCS - 1, "the pass ran to its end")
-        full = batch(self.drawing(reached + (cut > 0)), stored)[1].split(b"\r\n")[:-1]
-        if cut == 0:
-            self.assertEqual(aborted, full)
-            return
-        self.assertEqual(aborted[:-1], full[:len(aborted) - 1])
-        # The closing line starts at the last vertex reached.
-        self.assertEqual(aborted[-1].split()[:2], full[len(aborted) - 1].split()[:2])
-        self.assertLess(len(aborted), len(full))
 
 
 class Placement(unittest.TestCase):

@@ -2,10 +2,10 @@
 Xvfb, played by xdotool.
 
 The same checks as the Linux window's: every way to answer the dialog, the
-choices typed and clicked, the message box over the window, Escape held
-during a long pass, the window's frame at its stored position, Japanese
-drawn with glyphs, and what both builds check alike
-(dialog.SeenOnBothBuilds). Whatever the window writes must be what
+choices typed and clicked, the message box over the window, a long pass,
+the window's frame at its stored position, Japanese drawn with glyphs, and
+what both builds check alike (dialog.SeenOnBothBuilds: the key table, a
+pass stopped by Escape or by closing the window, ...). Whatever the window writes must be what
 varulo-batch.exe writes for the same choices.
 
 Skipped, with the reason, outside the Windows build and when Xvfb and its
@@ -79,6 +79,23 @@ class Window(CommandWindow):
 
     def release(self, key):
         X.xdotool("keyup", key)
+
+    def tap(self, key, seconds):
+        wine.focus(X, self.id)
+        X.xdotool("keydown", key, "sleep", seconds, "keyup", key)
+
+    def click_close_button(self):
+        """Wine draws the frame: the close button is the title bar's last,
+        a square as high as the bar, at its right end."""
+        g = X.geometry(self.id)
+        bar = self.area.y - g.y
+        X.xdotool("mousemove", "--sync", g.x + g.width - bar // 2 - 2, g.y + bar // 2, "click", "1")
+
+    CLOSES = [
+        ("the window manager's close", lambda w: X.close_request(w.id)),
+        ("Alt+F4", lambda w: w.key("alt+F4")),
+        ("its close button", lambda w: w.click_close_button()),
+    ]
 
     def retype(self, point, text):
         wine.retype(X, self.id, self.area, *point, text)
@@ -244,38 +261,6 @@ class Passes(unittest.TestCase):
             self.assertEqual(w.settings(), saved)
             self.assertEqual(w.lines[-1], "完了")
             self.assertLess(len(w.lines), 1000, "a repaint per record")
-
-    def test_escape_stops_the_pass(self):
-        """Escape held while elliptic arcs are divided into 10000 lines each:
-        the pass stops, says "中断", and what it had generated is written:
-        the batch command's output for the arcs it reached, the arc that it
-        was dividing cut short by the closing line."""
-        arcs = 300
-        stored = varulo.settings_bytes(varulo.default_settings(r1=5, cb3=1, sep=10000))
-        with Window(self.drawing(0, arcs), stored) as w:
-            w.key("Return")
-            w.wait_line(r"円弧楕円データ処理中です\(([3-9]|\d\d+)/%d\)" % arcs)
-            wine.focus(X, w.id)
-            X.xdotool("keydown", "Escape")
-            try:
-                status = w.end(timeout=120)
-            finally:
-                X.xdotool("keyup", "Escape")
-            self.assertEqual(status, 0)
-            self.assertEqual(w.lines[-1], "中断")
-            aborted = w.exchange().split(b"\r\n")[:-1]
-
-        per_arc = len(batch(self.drawing(0, 1), stored)[1].split(b"\r\n")) - 1 - len(self.HEADER)
-        reached, cut = divmod(len(aborted) - len(self.HEADER), per_arc)
-        self.assertLess(reached, arcs - 1, "the pass ran to its end")
-        full = batch(self.drawing(0, reached + (cut > 0)), stored)[1].split(b"\r\n")[:-1]
-        if cut == 0:
-            self.assertEqual(aborted, full)
-            return
-        self.assertEqual(aborted[:-1], full[:len(aborted) - 1])
-        # The closing line starts at the last vertex reached.
-        self.assertEqual(aborted[-1].split()[:2], full[len(aborted) - 1].split()[:2])
-        self.assertLess(len(aborted), len(full))
 
 
 class Placement(unittest.TestCase):

@@ -128,11 +128,18 @@ def ink_span(pixels, width):
     return inked[-1] - inked[0] + 1 if inked else 0
 
 
+ARCS_HEADER = ["lg0", "ly0", "lc2", "lt1"]
+
+
 def arcs_drawing(arcs):
     """A drawing of elliptic arcs, each divided into as many lines as the
     stored division count asks."""
-    lines = ["lg0", "ly0", "lc2", "lt1"] + [f"ci {3 * i} {2 * i} 100 0 90 0.5 {i}" for i in range(arcs)]
+    lines = ARCS_HEADER + [f"ci {3 * i} {2 * i} 100 0 90 0.5 {i}" for i in range(arcs)]
     return "".join(line + "\r\n" for line in lines).encode()
+
+
+# A long pass: elliptic arcs divided into 10000 lines each.
+LONG_PASS = varulo.settings_bytes(varulo.default_settings(r1=5, cb3=1, sep=10000))
 
 
 class HeldAtWrite:
@@ -207,6 +214,15 @@ def label_while_writing(w, answer, timeout=120):
         return xvfb.wait_until(settled, 30, "the status label to settle")
     finally:
         held.close()
+
+
+def held_still(w, act):
+    """act(w) while the command is stopped (SIGSTOP), then lets it go on."""
+    os.kill(w.proc.pid, signal.SIGSTOP)
+    try:
+        act(w)
+    finally:
+        os.kill(w.proc.pid, signal.SIGCONT)
 
 
 def batch(exchange, settings):
@@ -301,7 +317,9 @@ class SeenOnBothBuilds:
     """The window as its user sees it, checked alike on both builds: a
     unittest.TestCase mixin. Window runs the command with its window found;
     the runs point, click, retype, grab pixels, give the window the keyboard
-    (focus) and press keys (key, hold, release) in the client area."""
+    (focus) and press keys (key, hold, release, tap: held for so many
+    seconds) in the client area. Window.CLOSES are the ways to close it,
+    (description, close(w))."""
 
     Window = None
 
@@ -387,7 +405,7 @@ class SeenOnBothBuilds:
         self.assertNotEqual(done, aborted)
 
     def _label_while_writing(self, arcs, answer, last):
-        stored = varulo.settings_bytes(varulo.default_settings(r1=5, cb3=1, sep=10000))
+        stored = LONG_PASS
         # Held too late, its write already done, a run tells nothing: once
         # in a great while under load, so a few runs are allowed.
         for attempt in range(3):
@@ -402,6 +420,59 @@ class SeenOnBothBuilds:
             if pixels is not None:
                 return pixels
         self.fail("the command was held only after its write, three times")
+
+    # A pass over ARCS elliptic arcs, stopped once it has done a few.
+    ARCS = 300
+
+    def test_escape_held_stops_the_pass(self):
+        self._stop_pass(lambda w: w.hold("Escape"))
+
+    def test_an_escape_tap_stops_the_pass(self):
+        """Escape pressed for a tenth of a second, as a quick user does;
+        also while the command is held still for the whole tap (stopped, as
+        a pass that is busy elsewhere for longer than a tap, with a large
+        write or on a loaded machine, does not poll)."""
+        tap = lambda w: w.tap("Escape", 0.1)
+        for description, stop in (("tapped", tap), ("tapped while held still", lambda w: held_still(w, tap))):
+            with self.subTest(description):
+                self._stop_pass(stop)
+
+    def test_closing_the_window_stops_the_pass(self):
+        """Closing the window during a pass (each way that the build's
+        window can be closed) stops it as Escape does."""
+        for description, close in self.Window.CLOSES:
+            with self.subTest(description):
+                self._stop_pass(close)
+
+    def _stop_pass(self, stop):
+        """OK, then stop(w) once a few arcs are done: the pass stops, says
+        "中断", and what it had generated is written: the batch command's
+        output for the arcs it reached, the arc that it was dividing cut
+        short by the closing line."""
+        with self.Window(arcs_drawing(self.ARCS), LONG_PASS) as w:
+            w.point(OVER_DISTANCES)
+            w.key("Return")
+            w.wait_line(r"円弧楕円データ処理中です\(([3-9]|\d\d+)/%d\)" % self.ARCS)
+            try:
+                stop(w)
+                status = w.end(timeout=120)
+            finally:
+                w.release("Escape")
+            self.assertEqual(status, 0)
+            self.assertEqual(w.lines[-1], "中断")
+            aborted = w.exchange().split(b"\r\n")[:-1]
+
+        per_arc = len(batch(arcs_drawing(1), LONG_PASS)[1].split(b"\r\n")) - 1 - len(ARCS_HEADER)
+        reached, cut = divmod(len(aborted) - len(ARCS_HEADER), per_arc)
+        self.assertLess(reached, self.ARCS - 1, "the pass ran to its end")
+        full = batch(arcs_drawing(reached + (cut > 0)), LONG_PASS)[1].split(b"\r\n")[:-1]
+        if cut == 0:
+            self.assertEqual(aborted, full)
+            return
+        self.assertEqual(aborted[:-1], full[:len(aborted) - 1])
+        # The closing line starts at the last vertex reached.
+        self.assertEqual(aborted[-1].split()[:2], full[len(aborted) - 1].split()[:2])
+        self.assertLess(len(aborted), len(full))
 
     def test_full_width_numbers_are_read_as_meant(self):
         """A distance and a division count typed in full width, as with a
