@@ -16,6 +16,10 @@ std::string ToUtf8(const std::u16string& text);
 std::u16string FromUtf8(const char* text);
 Fl_Color ToFlColour(Colour colour);
 
+// options.cpp: FLTK's options at its defaults, read from no file; before
+// anything of FLTK runs.
+void UseDefaultOptions();
+
 // application.cpp: the title that message boxes carry.
 const std::u16string& ApplicationTitle();
 

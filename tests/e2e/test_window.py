@@ -15,7 +15,10 @@ window was not built (no static FLTK, or the Windows build).
 
 import os
 import re
+import shutil
+import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
@@ -52,9 +55,9 @@ def tearDownModule():
 class Window(CommandWindow):
     """One run of varulo, its window found."""
 
-    def __init__(self, exchange, settings, display=None):
+    def __init__(self, exchange, settings, display=None, env=None):
         self.display = display or X
-        super().__init__("varulo", exchange, settings, self.display.env())
+        super().__init__("varulo", exchange, settings, dict(self.display.env(), **(env or {})))
 
     def find(self):
         self.id = self.display.wait_for_windows(NAME, alive=self.proc)[0]
@@ -278,6 +281,40 @@ class Placement(unittest.TestCase):
                         self.assertEqual(w.settings(), varulo.settings_bytes(varulo.default_settings(**stored)))
 
 
+class UnderAWindowManager(unittest.TestCase):
+    def test_no_maximise_and_no_resize(self):
+        """A real window manager (Openbox, on a display of its own) offers
+        the fixed-size window no maximise and no resize, but its minimise
+        and its close: what it allows is in _NET_WM_ALLOWED_ACTIONS."""
+        if shutil.which("openbox") is None:
+            self.skipTest("openbox is missing (scripts/install-deps.sh installs it)")
+        home = tempfile.mkdtemp(prefix="varulo-wm-")  # the manager writes its log there
+        try:
+            with xvfb.Display() as wm:
+                manager = subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, HOME=home, **wm.env()),
+                                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                           stderr=subprocess.DEVNULL)
+                try:
+                    xvfb.wait_until(lambda: "_NET_SUPPORTING_WM_CHECK" in wm.run("xprop", "-root").decode(),
+                                    30, "the window manager to start")
+                    with Window(sample("demo-utf8.txt"), None, display=wm) as w:
+                        def allowed():
+                            m = re.search(r"_NET_WM_ALLOWED_ACTIONS\(ATOM\) = (.*)", wm.properties(w.id))
+                            return m and set(m.group(1).split(", "))
+                        actions = xvfb.wait_until(allowed, 30, "the actions the manager allows")
+                        for action in ("MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"):
+                            self.assertNotIn("_NET_WM_ACTION_" + action, actions)
+                        for action in ("MINIMIZE", "CLOSE", "MOVE"):
+                            self.assertIn("_NET_WM_ACTION_" + action, actions)
+                        w.click(CANCEL_BUTTON)
+                        self.assertEqual(w.end(), 1)
+                finally:
+                    manager.terminate()
+                    manager.wait(timeout=10)
+        finally:
+            shutil.rmtree(home, ignore_errors=True)
+
+
 def wait_for_client_area(display, window, x, y):
     """The client area's geometry once it stands at (x, y)."""
     def there():
@@ -328,6 +365,74 @@ class Caption(unittest.TestCase):
             w.point(OVER_DISTANCES)
             X.key("Escape")
             self.assertEqual(w.end(), 1)
+
+
+# The calls that create, write, rename or remove a file or folder.
+WRITING_CALLS = ("open,openat,creat,mkdir,mkdirat,unlink,unlinkat,rename,renameat,renameat2,rmdir,"
+                 "link,linkat,symlink,symlinkat,truncate,chmod,fchmodat,utimensat")
+WRITING_OPEN = re.compile(r"O_WRONLY|O_RDWR|O_CREAT|O_TRUNC")
+
+
+class TracedWindow(Window):
+    """A run of varulo under strace, which records every call of
+    WRITING_CALLS into a file of its own (outside the command's folder)."""
+
+    def start(self, env):
+        self.trace_dir = tempfile.mkdtemp(prefix="varulo-trace-")
+        self.trace = os.path.join(self.trace_dir, "trace")
+        command = ["strace", "-f", "-qq", "-o", self.trace, "-e", "trace=" + WRITING_CALLS,
+                   self.folder.exe]
+        return subprocess.Popen(command, cwd=tempfile.gettempdir(), env=self.folder.environment(env),
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    def close(self):
+        super().close()
+        shutil.rmtree(self.trace_dir, ignore_errors=True)
+
+    def written_outside(self):
+        """The paths outside the command's folder that a call tried to
+        create, write, rename or remove."""
+        inside = self.folder.path + os.sep
+        outside = []
+        with open(self.trace, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                m = re.match(r"\d+ +(\w+)\((.*)", line)
+                if not m:
+                    continue
+                call, args = m.groups()
+                if call in ("open", "openat") and not WRITING_OPEN.search(args):
+                    continue
+                outside += [p for p in re.findall(r'"([^"]*)"', args) if not p.startswith(inside)]
+        return outside
+
+
+class NothingOutsideItsFolder(unittest.TestCase):
+    def test_an_empty_home_stays_empty(self):
+        """A run with its message box and a pass writes nothing outside its
+        folder: an empty home folder stays empty (FLTK would keep its
+        preferences there, and under /etc as root), and no call anywhere
+        else creates, writes, renames or removes anything."""
+        if shutil.which("strace") is None:
+            self.skipTest("strace is missing (scripts/install-deps.sh installs it)")
+        home = tempfile.mkdtemp(prefix="varulo-home-")
+        try:
+            stored = varulo.settings_bytes(varulo.default_settings(rm=3, r2=2.5))
+            with TracedWindow(sample("demo-utf8.txt"), stored, env={"HOME": home}) as w:
+                w.point(OVER_DISTANCES)
+                X.key("Return")  # slot 3 holds 0: the message box
+                windows = X.wait_for_windows(NAME, count=2, alive=w.proc)
+                (message,) = [m for m in windows if m != w.id]
+                X.point(message, 10, 10)
+                X.key("Return")
+                X.wait_gone(message, NAME)
+                w.click(radio(2))
+                w.point(OVER_DISTANCES)
+                X.key("Return")
+                self.assertEqual(w.end(timeout=60), 0)
+                self.assertEqual(w.written_outside(), [])
+            self.assertEqual(os.listdir(home), [])
+        finally:
+            shutil.rmtree(home, ignore_errors=True)
 
 
 class NoDisplay(unittest.TestCase):

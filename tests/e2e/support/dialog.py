@@ -243,7 +243,7 @@ class CommandWindow:
     def __init__(self, program, exchange, settings, env):
         self.program = program
         self.folder = varulo.Folder(program, exchange=exchange, settings=settings)
-        self.proc = self.folder.start(env=env)
+        self.proc = self.start(env)
         self.lines = []
         self.changed = threading.Condition()
         self.reader = threading.Thread(target=self._read, daemon=True)
@@ -256,6 +256,10 @@ class CommandWindow:
 
     def find(self):
         raise NotImplementedError
+
+    def start(self, env):
+        """Starts the command (a subclass may start it otherwise)."""
+        return self.folder.start(env=env)
 
     def _read(self):
         for raw in self.proc.stderr:
