@@ -68,6 +68,8 @@ Colour Control::Background() const {
     return form.colour;
 }
 
+int LabelBaseline(int fontHeight) { return fontHeight - 1; }
+
 Form::Form() = default;
 Form::~Form() = default;
 

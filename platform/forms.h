@@ -154,6 +154,16 @@ public:
     void Dismiss();
 };
 
+// Where a label's one line of text stands: its baseline, in pixels below
+// the label's top, for a character height of fontHeight. FLTK and a STATIC
+// control draw from the top of the face's line; the form's own face
+// (Tahoma) has its baseline one character height down, but the faces that
+// stand in for it with Japanese glyphs keep more room above their
+// characters, and the bottom of the text (the legs of 完) fell past the
+// bottom edge of a label 16 pixels high. A pixel above one character
+// height, the characters of either stand whole, clear of both edges.
+int LabelBaseline(int fontHeight);
+
 // The application object.
 namespace Application {
 void Initialize();

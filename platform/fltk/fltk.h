@@ -66,6 +66,17 @@ void FlushRepaints();
 void LabelChanged(Control& label);
 void GiveLabels();
 
+// label.cpp: a label draws its one line on a baseline of its own,
+// LabelBaseline() below its top (forms.h).
+class Label : public Fl_Widget {
+public:
+    Label(int x, int y, int w, int h, Align alignment) : Fl_Widget(x, y, w, h), alignment_(alignment) {}
+    void draw() override;
+
+private:
+    Align alignment_;
+};
+
 // A panel of the form: the group of the controls it holds.
 class Panel : public Fl_Group {
 public:

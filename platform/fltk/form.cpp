@@ -1,7 +1,6 @@
 // The form and its controls as FLTK widgets: built from the control objects
 // when the form is shown, read back into them when it has closed.
 #include <FL/Fl.H>
-#include <FL/Fl_Box.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Input.H>
@@ -42,10 +41,8 @@ Fl_Widget* MakePanel(Control& c, int x, int y) {
 }
 
 Fl_Widget* MakeLabel(Control& c, int x, int y) {
-    auto* w = new Fl_Box(x, y, c.width, c.height);
+    auto* w = new Label(x, y, c.width, c.height, c.alignment);
     FlatBackground(*w, c);
-    Fl_Align side = c.alignment == Align::Centre ? 0 : FL_ALIGN_LEFT;
-    w->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_CLIP | side);
     return w;
 }
 

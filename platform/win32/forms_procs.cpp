@@ -68,6 +68,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     if (!form) return DefWindowProcW(window, message, wp, lp);
     switch (message) {
     case WM_COMMAND: OnCommand(*form, wp, lp); return 0;
+    case WM_DRAWITEM: DrawLabel(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp)); return TRUE;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: return OnControlColour(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp), *form);
     case WM_ERASEBKGND: FillBackground(window, reinterpret_cast<HDC>(wp), form->colour); return 1;
@@ -89,6 +90,7 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     if (!panel) return DefWindowProcW(window, message, wp, lp);
     switch (message) {
     case WM_COMMAND: OnCommand(panel->form, wp, lp); return 0;
+    case WM_DRAWITEM: DrawLabel(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp)); return TRUE;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         return OnControlColour(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp), panel->form);

@@ -58,8 +58,11 @@ void DestroyFormWindow(Form& form);
 DWORD FormStyle();
 DWORD FormExStyle();
 
-// forms_paint.cpp: colours, and the spaced-out repaint of labels.
+// forms_paint.cpp: colours, labels, and the spaced-out repaint of labels.
 LRESULT OnControlColour(HDC dc, HWND child, const Form& form);
+// A label (an owner-drawn STATIC) draws its one line on a baseline of its
+// own, LabelBaseline() below its top (forms.h).
+void DrawLabel(const DRAWITEMSTRUCT& item);
 void FillBackground(HWND window, HDC dc, Colour colour);
 void MarkLabel(Control& label, bool repaint);
 void FlushLabels();

@@ -21,10 +21,7 @@ struct Kind {
 Kind KindOf(const Control& c) {
     switch (c.kind) {
     case ControlKind::Panel: return {kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, false};
-    case ControlKind::Label: {
-        const DWORD align = c.alignment == Align::Centre ? SS_CENTER : SS_LEFT;
-        return {L"STATIC", SS_NOPREFIX | align, 0, false};
-    }
+    case ControlKind::Label: return {L"STATIC", SS_OWNERDRAW, 0, false};  // DrawLabel
     case ControlKind::RadioButton: return {L"BUTTON", BS_RADIOBUTTON, 0, true};
     case ControlKind::Edit: return {L"EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, true};
     case ControlKind::CheckBox: return {L"BUTTON", BS_AUTOCHECKBOX, 0, true};

@@ -131,6 +131,15 @@ def ink_span(pixels, width):
 ARCS_HEADER = ["lg0", "ly0", "lc2", "lt1"]
 
 
+def ink_rows(pixels, width):
+    """The first and the last row that hold anything but money green in a
+    picture of a label (None for none)."""
+    rows = len(pixels) // (3 * width)
+    inked = [y for y in range(rows)
+             if any(pixels[3 * (y * width + x):3 * (y * width + x) + 3] != MONEY_GREEN for x in range(width))]
+    return (inked[0], inked[-1]) if inked else None
+
+
 def arcs_drawing(arcs):
     """A drawing of elliptic arcs, each divided into as many lines as the
     stored division count asks."""
@@ -391,7 +400,8 @@ class SeenOnBothBuilds:
         """The last status text, "完了" or "中断", is painted before the
         exchange file is written: held at the start of a large write, the
         window shows two characters in the status label, not the last
-        count."""
+        count. They are drawn whole: a row of the label's own green above
+        and below them (the legs of 完 reached its bottom edge, cut)."""
         def ok(w):
             w.point(OVER_DISTANCES)
             w.key("Return")
@@ -406,6 +416,9 @@ class SeenOnBothBuilds:
         for pixels in (done, aborted):
             self.assertTrue(0 < ink_span(pixels, LABELM[2]) <= 40,
                             f"the label holds {ink_span(pixels, LABELM[2])} columns of text, not two characters")
+            first, last = ink_rows(pixels, LABELM[2])
+            self.assertTrue(0 < first and last < LABELM[3] - 1,
+                            f"the text takes rows {first} to {last} of the label's {LABELM[3]}: cut")
         self.assertNotEqual(done, aborted)
 
     def _label_while_writing(self, arcs, answer, last):
