@@ -1,13 +1,14 @@
 """The real window on Linux: varulo under a private Xvfb, played by xdotool.
 
 What only a window shows: the keys and buttons that answer the dialog, the
-message box over it, the window at its stored position, Japanese drawn with
-glyphs, the caption in every name property, and what both builds check
-alike (dialog.SeenOnBothBuilds: the key table, whole edit boxes, the start
-of a long value, the last status text painted before the write, a pass
+window at its stored position and under a window manager, Japanese drawn
+with glyphs, the caption in every name property, nothing written outside
+its folder, and what both builds check alike (dialog.SeenOnBothBuilds: the
+key table, the message box over the window, whole edit boxes, the start of
+a long value, the last status texts painted whole before the write, a pass
 stopped by Escape held or tapped or by closing the window, full-width
-numbers typed). Whatever the window writes must be
-what varulo-batch writes for the same choices.
+numbers typed). Whatever the window writes must be what varulo-batch
+writes for the same choices.
 
 Skipped, with the reason, when Xvfb and its tools are missing or when the
 window was not built (no static FLTK, or the Windows build).
@@ -87,6 +88,30 @@ class Window(CommandWindow):
     # Without a window manager Alt+F4 is no close; with one, it sends what
     # close_request sends.
     CLOSES = [("the window manager's close", lambda w: w.display.close_request(w.id))]
+
+    def message_box(self):
+        windows = self.display.wait_for_windows(NAME, count=2, alive=self.proc)
+        (box,) = [m for m in windows if m != self.id]
+        return box
+
+    def assert_modal(self, test, box):
+        """The box says so to a window manager: transient for the window,
+        and modal."""
+        hints = self.display.properties(box)
+        test.assertIn("WM_TRANSIENT_FOR(WINDOW): window id # " + hex(self.id), hints)
+        test.assertIn("_NET_WM_STATE_MODAL", hints)
+
+    def dismiss(self, box):
+        g = self.display.geometry(box)
+        self.display.point(box, g.width // 2, g.height // 2)
+        self.display.key("Return")
+        self.display.wait_gone(box, NAME)
+
+    def windows(self):
+        return self.display.windows(NAME)
+
+    def geometry(self, window):
+        return self.display.geometry(window)
 
     def retype(self, point, text):
         self.click(point)
@@ -187,38 +212,6 @@ class Choices(unittest.TestCase):
 
 class Seen(SeenOnBothBuilds, unittest.TestCase):
     Window = Window
-
-
-class ZeroDistance(unittest.TestCase):
-    def test_message_box_over_the_open_window(self):
-        drawing = sample("demo-utf8.txt")
-        stored = varulo.settings_bytes(varulo.default_settings(**STORED))
-        with Window(drawing, stored) as w:
-            w.retype(edit(5), "4.5")
-            w.click(CHECKBOX[3])
-            w.click(radio(3))  # slot 3 holds 0
-            w.point(OVER_DISTANCES)
-            X.key("Return")
-            windows = X.wait_for_windows(NAME, count=2, alive=w.proc)
-            (message,) = [m for m in windows if m != w.id]
-            main, box = X.geometry(w.id), X.geometry(message)
-            hints = X.properties(message)
-            self.assertIn("WM_TRANSIENT_FOR(WINDOW): window id # " + hex(w.id), hints)
-            self.assertIn("_NET_WM_STATE_MODAL", hints)
-            cx, cy = box.centre()
-            self.assertTrue(main.x <= cx <= main.x + main.width and main.y <= cy <= main.y + main.height,
-                            f"message box {box} not over the window {main}")
-            X.point(message, box.width // 2, box.height // 2)
-            X.key("Return")
-            X.wait_gone(message, NAME)
-            self.assertIsNone(w.proc.poll(), "the window closed with the message")
-            self.assertEqual(X.windows(NAME), [w.id])
-            w.point(OVER_DISTANCES)
-            X.key("Escape")
-            self.assertEqual(w.end(), 1)
-            self.assertEqual(w.exchange(), drawing)
-            attempt = dict(STORED, rm=3, r5=4.5, cb3=1)
-            self.assertEqual(w.settings(), varulo.settings_bytes(varulo.default_settings(**attempt)))
 
 
 class Placement(unittest.TestCase):
@@ -420,11 +413,7 @@ class NothingOutsideItsFolder(unittest.TestCase):
             with TracedWindow(sample("demo-utf8.txt"), stored, env={"HOME": home}) as w:
                 w.point(OVER_DISTANCES)
                 X.key("Return")  # slot 3 holds 0: the message box
-                windows = X.wait_for_windows(NAME, count=2, alive=w.proc)
-                (message,) = [m for m in windows if m != w.id]
-                X.point(message, 10, 10)
-                X.key("Return")
-                X.wait_gone(message, NAME)
+                w.dismiss(w.message_box())
                 w.click(radio(2))
                 w.point(OVER_DISTANCES)
                 X.key("Return")

@@ -2,11 +2,13 @@
 Xvfb, played by xdotool.
 
 The same checks as the Linux window's: every way to answer the dialog, the
-choices typed and clicked, the message box over the window, a long pass,
-the window's frame at its stored position, Japanese drawn with glyphs, and
-what both builds check alike (dialog.SeenOnBothBuilds: the key table, a
-pass stopped by Escape or by closing the window, ...). Whatever the window writes must be what
-varulo-batch.exe writes for the same choices.
+choices typed and clicked, a long pass, the window's frame at its stored
+position, Japanese drawn with glyphs, and what both builds check alike
+(dialog.SeenOnBothBuilds: the key table, the message box over the window,
+whole edit boxes, the start of a long value, the last status texts painted
+whole before the write, a pass stopped by Escape held or tapped or by each
+way of closing the window, full-width numbers typed). Whatever the window
+writes must be what varulo-batch.exe writes for the same choices.
 
 Skipped, with the reason, outside the Windows build and when Xvfb and its
 tools are missing.
@@ -96,6 +98,26 @@ class Window(CommandWindow):
         ("Alt+F4", lambda w: w.key("alt+F4")),
         ("its close button", lambda w: w.click_close_button()),
     ]
+
+    def message_box(self):
+        windows = X.wait_for_windows(wine.NAME, count=2, alive=self.proc)
+        (box,) = [m for m in windows if m != self.id]
+        return box
+
+    def assert_modal(self, test, box):
+        """The window is disabled while the box is up: a click on OK does
+        nothing (the window stays open after the box, and one box only)."""
+        self.click(OK_BUTTON)
+
+    def dismiss(self, box):
+        wine.key(X, box, "Return")
+        X.wait_gone(box, wine.NAME)
+
+    def windows(self):
+        return X.windows(wine.NAME)
+
+    def geometry(self, window):
+        return X.geometry(window)
 
     def retype(self, point, text):
         wine.retype(X, self.id, self.area, *point, text)
@@ -207,36 +229,6 @@ class Choices(unittest.TestCase):
 
 class Seen(SeenOnBothBuilds, unittest.TestCase):
     Window = Window
-
-
-class ZeroDistance(unittest.TestCase):
-    def test_message_box_over_the_open_window(self):
-        drawing = sample("demo-utf8.txt")
-        stored = varulo.settings_bytes(varulo.default_settings(**STORED))
-        with Window(drawing, stored) as w:
-            w.retype(edit(5), "4.5")
-            w.click(CHECKBOX[3])
-            w.click(radio(3))  # slot 3 holds 0
-            w.point(OVER_DISTANCES)
-            w.key("Return")
-            windows = X.wait_for_windows(wine.NAME, count=2, alive=w.proc)
-            (message,) = [m for m in windows if m != w.id]
-            main, box = X.geometry(w.id), X.geometry(message)
-            cx, cy = box.centre()
-            self.assertTrue(main.x <= cx <= main.x + main.width and main.y <= cy <= main.y + main.height,
-                            f"message box {box} not over the window {main}")
-            # The window is disabled while the box is up: a click on OK does nothing.
-            w.click(OK_BUTTON)
-            wine.key(X, message, "Return")
-            X.wait_gone(message, wine.NAME)
-            self.assertIsNone(w.proc.poll(), "the window closed with the message")
-            self.assertEqual(X.windows(wine.NAME), [w.id])
-            w.point(OVER_DISTANCES)
-            w.key("Escape")
-            self.assertEqual(w.end(), 1)
-            self.assertEqual(w.exchange(), drawing)
-            attempt = dict(STORED, rm=3, r5=4.5, cb3=1)
-            self.assertEqual(w.settings(), varulo.settings_bytes(varulo.default_settings(**attempt)))
 
 
 class Passes(unittest.TestCase):

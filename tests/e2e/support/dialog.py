@@ -332,7 +332,11 @@ class SeenOnBothBuilds:
     the runs point, click, retype, grab pixels, give the window the keyboard
     (focus) and press keys (key, hold, release, tap: held for so many
     seconds) in the client area. Window.CLOSES are the ways to close it,
-    (description, close(w))."""
+    (description, close(w)). The message box: message_box() waits for it,
+    assert_modal(test, box) checks that it is modal as its build makes it,
+    dismiss(box) presses its OK by the keyboard and waits until it has
+    gone; windows() are those with the caption, geometry(window) where one
+    stands."""
 
     Window = None
 
@@ -437,6 +441,35 @@ class SeenOnBothBuilds:
             if pixels is not None:
                 return pixels
         self.fail("the command was held only after its write, three times")
+
+    def test_zero_distance_is_refused_with_a_message_box(self):
+        """OK with the selected slot at 0: a beep and a message box over
+        the window, which stays open while the box is up (Window.
+        assert_modal) and after it; what OK took is kept by the Cancel
+        that follows."""
+        drawing = sample("demo-utf8.txt")
+        stored = varulo.settings_bytes(varulo.default_settings(**STORED))
+        with self.Window(drawing, stored) as w:
+            w.retype(edit(5), "4.5")
+            w.click(CHECKBOX[3])
+            w.click(radio(3))  # slot 3 holds 0
+            w.point(OVER_DISTANCES)
+            w.key("Return")
+            box = w.message_box()
+            main, shown = w.geometry(w.id), w.geometry(box)
+            cx, cy = shown.centre()
+            self.assertTrue(main.x <= cx <= main.x + main.width and main.y <= cy <= main.y + main.height,
+                            f"message box {shown} not over the window {main}")
+            w.assert_modal(self, box)
+            w.dismiss(box)
+            self.assertIsNone(w.proc.poll(), "the window closed with the message")
+            self.assertEqual(w.windows(), [w.id])
+            w.point(OVER_DISTANCES)
+            w.key("Escape")
+            self.assertEqual(w.end(), 1)
+            self.assertEqual(w.exchange(), drawing)
+            attempt = dict(STORED, rm=3, r5=4.5, cb3=1)
+            self.assertEqual(w.settings(), varulo.settings_bytes(varulo.default_settings(**attempt)))
 
     # A pass over ARCS elliptic arcs, stopped once it has done a few.
     ARCS = 300
