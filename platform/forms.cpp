@@ -111,7 +111,7 @@ Control* FirstTabStop(const Form& form, const Control* parent) {
 }  // namespace
 
 Control* Form::FirstFocus() const {
-    if (activeControl && activeControl->TakesFocus()) return activeControl;
+    if (activeControl && activeControl->IsTabStop()) return activeControl;
     return FirstTabStop(*this, nullptr);
 }
 

@@ -111,7 +111,7 @@ public:
     std::function<void()> onShow;
     std::function<void()> onClose;
     // The control that has the focus when the form is shown (onShow may set
-    // it); nullptr, or one that cannot take it: the first tab stop.
+    // it); nullptr, or one that is no tab stop: the first tab stop.
     Control* activeControl = nullptr;
 
     // The controls in creation order (filled by Control's constructor).
@@ -125,8 +125,10 @@ public:
     // their tab order, then the labels in creation order. The backends
     // build their native windows in this order.
     std::vector<Control*> ChildrenInTabOrder(const Control* parent) const;
-    // Where the focus starts: activeControl, else the first tab stop in tab
-    // order, panels walked into (nullptr when there is none).
+    // Where the focus starts (and where it goes back to when the form is
+    // activated and had none): activeControl while it is a tab stop, else
+    // the first tab stop in tab order, panels walked into (nullptr when
+    // there is none).
     Control* FirstFocus() const;
     // The siblings that lie over a control: those made after it that
     // overlap it (a radio button's blank caption runs under its edit box).
