@@ -128,12 +128,12 @@ Bool IsStopEvent(Display*, XEvent* e, XPointer arg) {
 // last poll, and the window manager's close, which closes the form (while
 // the form closes, that is noted: Form::CloseAskedAgain).
 bool StopQueued() {
-    static const StopEvents s{XKeysymToKeycode(fl_display, XK_Escape),
-                              XInternAtom(fl_display, "WM_PROTOCOLS", False),
-                              XInternAtom(fl_display, "WM_DELETE_WINDOW", False)};
+    static StopEvents s{XKeysymToKeycode(fl_display, XK_Escape),
+                        XInternAtom(fl_display, "WM_PROTOCOLS", False),
+                        XInternAtom(fl_display, "WM_DELETE_WINDOW", False)};
     XEvent e;
     bool escape = false;
-    while (XCheckIfEvent(fl_display, &e, IsStopEvent, reinterpret_cast<XPointer>(const_cast<StopEvents*>(&s)))) {
+    while (XCheckIfEvent(fl_display, &e, IsStopEvent, reinterpret_cast<XPointer>(&s))) {
         if (e.type == KeyPress)
             escape = true;
         else if (Form* form = fltk::watchedForm())

@@ -66,7 +66,7 @@ LRESULT OnControlColour(HDC dc, HWND child, const Form& form) {
 }
 
 void DrawLabel(const DRAWITEMSTRUCT& item) {
-    const Control* c = ControlOf(item.hwndItem);
+    const Control* c = item.CtlType == ODT_STATIC ? ControlOf(item.hwndItem) : nullptr;
     if (!c) return;
     HDC dc = item.hDC;
     const RECT& r = item.rcItem;

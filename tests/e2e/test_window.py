@@ -288,8 +288,7 @@ class UnderAWindowManager(unittest.TestCase):
                                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                            stderr=subprocess.DEVNULL)
                 try:
-                    xvfb.wait_until(lambda: "_NET_SUPPORTING_WM_CHECK" in wm.run("xprop", "-root").decode(),
-                                    30, "the window manager to start")
+                    wm.wait_for_window_manager()
                     with Window(sample("demo-utf8.txt"), None, display=wm) as w:
                         def allowed():
                             m = re.search(r"_NET_WM_ALLOWED_ACTIONS\(ATOM\) = (.*)", wm.properties(w.id))
