@@ -20,3 +20,9 @@ endforeach()
 # window is one for all of them, whatever X display each draws on: two
 # tests that drive windows at once would take the focus from each other.
 set_tests_properties(e2e_test_window_wine e2e_test_double_start PROPERTIES RESOURCE_LOCK wine_desktop)
+# Its key state is one for all of them too: a key that a window test
+# presses is down for every program of the prefix, and one that polls
+# Escape meanwhile (the host's replay and accuracy, a command built on the
+# exchange layer) stops as if the user held it. Those tests run first.
+set_tests_properties(e2e_test_window_wine e2e_test_double_start PROPERTIES DEPENDS
+  "e2e_test_accuracy;e2e_test_locale;e2e_test_package;e2e_test_render;e2e_test_replay;e2e_test_save_faults")

@@ -81,6 +81,8 @@ class Window(CommandWindow):
 
     def release(self, key):
         X.xdotool("keyup", key)
+        if self.proc.poll() is not None:
+            read_the_keyboard_again()
 
     def tap(self, key, seconds):
         wine.focus(X, self.id)
@@ -132,6 +134,28 @@ class Window(CommandWindow):
         """The pixels of an area of the client area once something has been
         drawn there."""
         return xvfb.wait_until(lambda: unless_flat(self.grab(area)), 30, f"something drawn at {area}")
+
+
+def read_the_keyboard_again():
+    """Wine keeps one key state for its desktop, which every program of
+    the prefix shares, and learns of a key from the X events that one of
+    its programs reads. A key released after the last program on this
+    display has ended (Escape held until the command stopped) stays down
+    for all of them, so that the host's tools under test at the same time
+    stop at once as if Escape were held, until a window of the prefix on
+    this display gets the focus and Wine reads the keyboard again: one is
+    shown, given the focus and closed."""
+    with varulo.Folder(wine.PROGRAM, exchange=sample("demo-utf8.txt")) as f:
+        proc = f.start(env=X.env())
+        try:
+            window = X.wait_for_windows(wine.NAME, alive=proc)[0]
+            wine.focus(X, window)
+            X.close_request(window)
+            proc.wait(timeout=60)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+            proc.communicate()
 
 
 class Answers(unittest.TestCase):
