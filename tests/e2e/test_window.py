@@ -406,10 +406,14 @@ class NothingOutsideItsFolder(unittest.TestCase):
         else creates, writes, renames or removes anything."""
         if shutil.which("strace") is None:
             self.skipTest("strace is missing (scripts/install-deps.sh installs it)")
+        if subprocess.run(["strace", "-f", "-qq", "-o", os.devnull, "true"], capture_output=True).returncode:
+            self.skipTest("strace cannot trace here")
         home = tempfile.mkdtemp(prefix="varulo-home-")
+        # No leak check under strace: LeakSanitizer cannot work under ptrace.
+        env = {"HOME": home, "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"}
         try:
             stored = varulo.settings_bytes(varulo.default_settings(rm=3, r2=2.5))
-            with TracedWindow(sample("demo-utf8.txt"), stored, env={"HOME": home}) as w:
+            with TracedWindow(sample("demo-utf8.txt"), stored, env=env) as w:
                 w.point(OVER_DISTANCES)
                 X.key("Return")  # slot 3 holds 0: the message box
                 w.dismiss(w.message_box())
