@@ -134,6 +134,8 @@ void TForm1::FormShow() {
 
     RadioButton1.SetChecked(true);
     if (rm >= 2 && rm <= 20) SlotRadio(rm).SetChecked(true);
+    // The keys start on the selected slot: a key typed at once changes no distance.
+    activeControl = &SlotRadio(rm >= 2 && rm <= 20 ? rm : 1);
     for (int k = 1; k <= 20; ++k) SlotEdit(k).SetText(FloatToStrN(SlotValue(k)));
     CheckBox1.SetChecked(false);
     CheckBox2.SetChecked(false);

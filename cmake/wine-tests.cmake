@@ -22,12 +22,16 @@ endforeach()
 set_tests_properties(e2e_test_window_wine e2e_test_double_start e2e_test_user_files
   PROPERTIES RESOURCE_LOCK wine_desktop)
 
-# The asynchronous key state is the Wine desktop's as well: while the window
-# test holds Escape down, every program of the prefix that polls it (a
-# replay, the accuracy tool, a generation pass) stops as if its own user had
-# pressed it; and a release that comes after the window has closed reaches
-# no Wine window, so the key stays down for the console programs until the
-# session ends. So the window test comes after every other test.
+# The asynchronous key state is the Wine desktop's as well: a key that a
+# window test presses is down for every program of the prefix, and one that
+# polls Escape meanwhile (the host's replay and accuracy, a command built on
+# the exchange layer, a generation pass) stops as if its own user had held
+# it; and a release that comes after the window has closed reaches no Wine
+# window, so the key stays down for the console programs until a Wine window
+# takes the focus again. So the window test comes after every other test,
+# and the double start after those that poll Escape.
 set(before_window_test ${wine_tests})
 list(REMOVE_ITEM before_window_test e2e_test_window_wine)
 set_tests_properties(e2e_test_window_wine PROPERTIES DEPENDS "${before_window_test}")
+set_tests_properties(e2e_test_double_start PROPERTIES DEPENDS
+  "e2e_test_accuracy;e2e_test_locale;e2e_test_package;e2e_test_render;e2e_test_replay;e2e_test_save_faults")

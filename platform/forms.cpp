@@ -24,11 +24,51 @@ void Control::Click() {
     if (onClick && form.IsOpen()) onClick();
 }
 
+namespace {
+
+bool Focusable(ControlKind kind) {
+    return kind == ControlKind::RadioButton || kind == ControlKind::Edit ||
+           kind == ControlKind::CheckBox || kind == ControlKind::Button;
+}
+
+// The radio buttons of c's group, in tab order.
+std::vector<Control*> RadioGroup(const Control& c) {
+    std::vector<Control*> group;
+    for (Control* r : c.form.ChildrenInTabOrder(c.parent))
+        if (r->kind == ControlKind::RadioButton) group.push_back(r);
+    return group;
+}
+
+}  // namespace
+
+bool Control::TakesFocus() const { return tabStop && Focusable(kind); }
+
+bool Control::IsTabStop() const {
+    if (!TakesFocus()) return false;
+    if (kind != ControlKind::RadioButton || Checked()) return true;
+    const std::vector<Control*> group = RadioGroup(*this);
+    const bool noneChecked = std::none_of(group.begin(), group.end(), [](const Control* r) { return r->Checked(); });
+    return noneChecked && group.front() == this;
+}
+
+Control& Control::SelectNextRadio(bool forward) {
+    const std::vector<Control*> group = RadioGroup(*this);
+    const auto at = std::find(group.begin(), group.end(), this);
+    if (at == group.end()) return *this;
+    const size_t n = group.size(), i = static_cast<size_t>(at - group.begin());
+    Control& next = *group[(i + (forward ? 1 : n - 1)) % n];
+    next.SetChecked(true);
+    next.Click();
+    return next;
+}
+
 Colour Control::Background() const {
     for (const Control* p = this; p; p = p->parent)
         if (p->hasColour) return p->colour;
     return form.colour;
 }
+
+int LabelBaseline(int fontHeight) { return fontHeight - 1; }
 
 Form::Form() = default;
 Form::~Form() = default;
@@ -59,6 +99,24 @@ std::vector<Control*> Form::ChildrenInTabOrder(const Control* parent) const {
 
 namespace {
 
+Control* FirstTabStop(const Form& form, const Control* parent) {
+    for (Control* c : form.ChildrenInTabOrder(parent)) {
+        if (c->IsTabStop()) return c;
+        if (c->kind != ControlKind::Panel) continue;
+        if (Control* inside = FirstTabStop(form, c)) return inside;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Control* Form::FirstFocus() const {
+    if (activeControl && activeControl->IsTabStop()) return activeControl;
+    return FirstTabStop(*this, nullptr);
+}
+
+namespace {
+
 bool Overlap(const Control& a, const Control& b) {
     return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
            b.top < a.top + a.height;
@@ -76,6 +134,7 @@ std::vector<const Control*> Form::LyingOver(const Control& c) const {
 }
 
 void Form::Close() {
+    if (closing_) closeAskedAgain_ = true;
     if (!open_ || closing_) return;
     closing_ = true;
     if (onClose) onClose();

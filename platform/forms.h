@@ -67,6 +67,17 @@ public:
     // form is open.
     void Click();
 
+    // The keyboard focus, by the same rules on every backend. The radio
+    // buttons of one parent are one group, which the focus enters at one
+    // place: a radio button is a tab stop while it is checked (or, while
+    // none of its group is, when it is the group's first).
+    bool TakesFocus() const;
+    bool IsTabStop() const;
+    // What an arrow key does on a radio button: selects the next (forward)
+    // or the previous button of its group in tab order, wrapping, and runs
+    // its click handler. Returns it, for the backend to give it the focus.
+    Control& SelectNextRadio(bool forward);
+
     void SetBounds(int l, int t, int w, int h) { left = l; top = t; width = w; height = h; }
     // The colour its background is painted in: its own, else the nearest
     // parent's, else the form's.
@@ -99,6 +110,9 @@ public:
 
     std::function<void()> onShow;
     std::function<void()> onClose;
+    // The control that has the focus when the form is shown (onShow may set
+    // it); nullptr, or one that is no tab stop: the first tab stop.
+    Control* activeControl = nullptr;
 
     // The controls in creation order (filled by Control's constructor).
     std::vector<Control*> controls;
@@ -111,16 +125,24 @@ public:
     // their tab order, then the labels in creation order. The backends
     // build their native windows in this order.
     std::vector<Control*> ChildrenInTabOrder(const Control* parent) const;
+    // Where the focus starts (and where it goes back to when the form is
+    // activated and had none): activeControl while it is a tab stop, else
+    // the first tab stop in tab order, panels walked into (nullptr when
+    // there is none).
+    Control* FirstFocus() const;
     // The siblings that lie over a control: those made after it that
     // overlap it (a radio button's blank caption runs under its edit box).
     // Its whole rectangle stays its own; it paints only what they leave.
     std::vector<const Control*> LyingOver(const Control& c) const;
 
-    // Asks the form to close: onClose runs once (a close asked for while it
-    // runs is ignored), then the backend hides the form, and the message
-    // loop ends.
+    // Asks the form to close: onClose runs once, then the backend hides the
+    // form, and the message loop ends. A close asked for while onClose runs
+    // (the user closes the window during a pass) does not close it again:
+    // it is noted, and the key state answers for it as for Escape.
     void Close();
     bool IsOpen() const;
+    // Whether the form was asked to close while it was closing.
+    bool CloseAskedAgain() const { return closeAskedAgain_; }
     // The form's current screen position (the frame), as the user left it.
     int Left() const;
     int Top() const;
@@ -128,10 +150,21 @@ public:
     void* native_ = nullptr;
     bool open_ = false;
     bool closing_ = false;
+    bool closeAskedAgain_ = false;
     // The backend's half of Close, after onClose: paints what is pending,
     // keeps where the window stood and hides it.
     void Dismiss();
 };
+
+// Where a label's one line of text stands: its baseline, in pixels below
+// the label's top, for a character height of fontHeight. FLTK and a STATIC
+// control draw from the top of the face's line; the form's own face
+// (Tahoma) has its baseline one character height down, but the faces that
+// stand in for it with Japanese glyphs keep more room above their
+// characters, and the bottom of the text (the legs of 完) fell past the
+// bottom edge of a label 16 pixels high. A pixel above one character
+// height, the characters of either stand whole, clear of both edges.
+int LabelBaseline(int fontHeight);
 
 // The application object.
 namespace Application {

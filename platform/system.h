@@ -157,7 +157,10 @@ void UseBinaryStandardOutput();
 // True while the Escape key is held down: the asynchronous key state, read
 // however a window of the program, or none, is open. On Windows it is the
 // system's own; on Linux the X display's, once a window backend that has
-// one answers for it (until then, and without a display, false).
+// one answers for it (until then, and without a display, false). The
+// window backends also answer true for an Escape press that their queue
+// holds (a tap between two polls), and from a close of their window asked
+// for while the form closes (a pass that the user stops by closing it).
 bool EscapeKeyDown();
 
 // Where a window backend that knows the key state better answers for it:

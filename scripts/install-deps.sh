@@ -8,7 +8,7 @@ packages=(
   libfltk1.3-dev libxft-dev libfontconfig-dev libxinerama-dev libxcursor-dev
   libxext-dev libxfixes-dev libxrender-dev
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
-  xvfb xdotool x11-utils imagemagick fonts-noto-cjk
+  xvfb xdotool x11-utils imagemagick fonts-noto-cjk openbox
   strace locales
   clang-14 libclang-rt-14-dev
   chromium

@@ -395,4 +395,61 @@ TEST_F(Window, LayoutFitsAndTabbingFollowsTheSlots) {
     EXPECT_TRUE(f.Button2.isCancel);
 }
 
+// The keyboard starts on the selected slot's radio button, and that one is
+// the only radio button that Tab stops at; every other control that takes
+// the focus is a tab stop, the labels and panels are not.
+TEST_F(Window, KeysStartOnTheSelectedSlotTheGroupsOneTabStop) {
+    const std::pair<const char*, int> cases[] = {{"7", 7}, {"1", 1}, {"20", 20}, {"0", 1}, {"25", 1}};
+    for (const auto& [stored, slot] : cases) {
+        SCOPED_TRACE(stored);
+        Write(DatPath(), std::string("50\r\n50\r\n") + stored + "\r\n");
+        TForm1 form;
+        Show(form, [slot = slot](TForm1& f) {
+            EXPECT_EQ(f.FirstFocus(), &f.SlotRadio(slot));
+            for (const platform::Control* c : f.controls) {
+                const bool radio = c->kind == platform::ControlKind::RadioButton;
+                const bool expected = radio ? c == &f.SlotRadio(slot) : c->TakesFocus();
+                EXPECT_EQ(c->IsTabStop(), expected) << c->name;
+            }
+            EXPECT_FALSE(f.LabelM.TakesFocus());
+            EXPECT_FALSE(f.Panel1.TakesFocus());
+            EXPECT_TRUE(f.Edit21.TakesFocus());
+            Click(f.Button2);
+        });
+    }
+}
+
+// Without a control to start on, the focus starts on the first tab stop in
+// tab order: slot 1's box when another slot is selected. A group with no
+// radio button checked keeps a tab stop, its first.
+TEST_F(Window, FocusStartsOnTheFirstTabStopWithoutAStartingControl) {
+    TForm1 f;
+    EXPECT_EQ(f.activeControl, nullptr);
+    EXPECT_EQ(f.FirstFocus(), &f.RadioButton1);
+    f.RadioButton5.SetChecked(true);
+    EXPECT_EQ(f.FirstFocus(), &f.Edit1);
+    f.RadioButton5.SetChecked(false);
+    EXPECT_TRUE(f.RadioButton1.IsTabStop());
+    EXPECT_FALSE(f.RadioButton5.IsTabStop());
+    EXPECT_EQ(f.FirstFocus(), &f.RadioButton1);
+}
+
+// The arrow keys select the next or the previous slot, from one column into
+// the other and round from either end.
+TEST_F(Window, ArrowKeysSelectTheNextOrPreviousSlotWrapping) {
+    struct {
+        int from;
+        bool forward;
+        int to;
+    } const cases[] = {{7, true, 8}, {7, false, 6}, {10, true, 11}, {11, false, 10}, {20, true, 1}, {1, false, 20}};
+    TForm1 f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + (c.forward ? " forward" : " back"));
+        f.SlotRadio(c.from).SetChecked(true);
+        EXPECT_EQ(&f.SlotRadio(c.from).SelectNextRadio(c.forward), &f.SlotRadio(c.to));
+        for (int k = 1; k <= 20; ++k) EXPECT_EQ(f.SlotRadio(k).Checked(), k == c.to) << k;
+        EXPECT_TRUE(f.SlotRadio(c.to).IsTabStop());
+    }
+}
+
 }  // namespace

@@ -46,6 +46,7 @@ void SetMainFormOnTaskBar(bool) {}
 void SetTitle(const std::u16string& text) { fltk::title() = text; }
 
 int Run(Form& form) {
+    fltk::UseDefaultOptions();
     if (!fltk::OpenDisplay()) return 1;
     fltk::Realise(form);
     form.open_ = true;

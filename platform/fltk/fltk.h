@@ -3,6 +3,7 @@
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Group.H>
+#include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Window.H>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ std::string ToUtf8(const std::u16string& text);
 std::u16string FromUtf8(const char* text);
 Fl_Color ToFlColour(Colour colour);
 
+// options.cpp: FLTK's options at its defaults, read from no file; before
+// anything of FLTK runs.
+void UseDefaultOptions();
+
 // application.cpp: the title that message boxes carry.
 const std::u16string& ApplicationTitle();
 
@@ -23,8 +28,8 @@ Fl_Window* WindowOf(const Form& form);
 Fl_Widget* WidgetOf(const Control& control);
 // Builds the window and its widgets from the control objects (hidden).
 void Realise(Form& form);
-// Places and shows the realised window; the focus goes to the first control
-// in tab order once the window has it.
+// Places and shows the realised window, the focus on the form's first
+// focus (Form::FirstFocus).
 void Show(Form& form);
 // Reads the widgets' state back into the objects and deletes them.
 void Unrealise(Form& form);
@@ -61,12 +66,23 @@ void FlushRepaints();
 void LabelChanged(Control& label);
 void GiveLabels();
 
+// label.cpp: a label draws its one line on a baseline of its own,
+// LabelBaseline() below its top (forms.h).
+class Label : public Fl_Widget {
+public:
+    Label(int x, int y, int w, int h, Align alignment) : Fl_Widget(x, y, w, h), alignment_(alignment) {}
+    void draw() override;
+
+private:
+    Align alignment_;
+};
+
 // A panel of the form: the group of the controls it holds.
 class Panel : public Fl_Group {
 public:
     Panel(int x, int y, int w, int h) : Fl_Group(x, y, w, h) {}
     // keyboard.cpp: a panel passes Enter on, so that it reaches the
-    // default button.
+    // default button, and moves the focus with Tab alone.
     int handle(int event) override;
     // overlap.cpp: a child that lies under a rectangle (window coordinates)
     // of a later control draws only the rest, however often it alone is
@@ -98,8 +114,22 @@ private:
     bool isDefault_;
 };
 
+// A radio button: the focus comes to it by a click, or by Tab while it is
+// its group's tab stop (Control::IsTabStop); the arrow keys select the next
+// or previous one of its group and move the focus there.
+class RadioButton : public Fl_Round_Button {
+public:
+    RadioButton(int x, int y, int w, int h, Control& control)
+        : Fl_Round_Button(x, y, w, h), control_(control) {}
+    int handle(int event) override;
+
+private:
+    Control& control_;
+};
+
 // Escape presses the form's cancel button; the window manager's close
-// closes the form.
+// closes the form, also while the form closes and nothing is dispatched
+// (the Escape poll looks for it).
 void RouteWindowCallback(Fl_Window& window, Form& form);
 
 }  // namespace platform::fltk

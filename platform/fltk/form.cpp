@@ -1,11 +1,9 @@
 // The form and its controls as FLTK widgets: built from the control objects
 // when the form is shown, read back into them when it has closed.
 #include <FL/Fl.H>
-#include <FL/Fl_Box.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Input.H>
-#include <FL/Fl_Round_Button.H>
 
 #include "platform/fltk/fltk.h"
 #include "platform/system.h"
@@ -43,15 +41,13 @@ Fl_Widget* MakePanel(Control& c, int x, int y) {
 }
 
 Fl_Widget* MakeLabel(Control& c, int x, int y) {
-    auto* w = new Fl_Box(x, y, c.width, c.height);
+    auto* w = new Label(x, y, c.width, c.height, c.alignment);
     FlatBackground(*w, c);
-    Fl_Align side = c.alignment == Align::Centre ? 0 : FL_ALIGN_LEFT;
-    w->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_CLIP | side);
     return w;
 }
 
 Fl_Widget* MakeRadioButton(Control& c, int x, int y) {
-    auto* w = new Fl_Round_Button(x, y, c.width, c.height);
+    auto* w = new RadioButton(x, y, c.width, c.height, c);
     w->type(FL_RADIO_BUTTON);
     FlatBackground(*w, c);
     w->callback(OnClick, &c);
@@ -138,6 +134,10 @@ void Realise(Form& form) {
 void Show(Form& form) {
     ShowAtFrame(*WindowOf(form), form.left, form.top);
     NameWindow(*WindowOf(form), ToUtf8(form.caption));
+    // FLTK would give the focus to the first widget that takes it once the
+    // window has the keyboard; one inside the window is kept.
+    if (Control* first = form.FirstFocus())
+        if (Fl_Widget* w = WidgetOf(*first)) w->take_focus();
 }
 
 void Unrealise(Form& form) {

@@ -23,7 +23,7 @@ void Show(Form& form) {
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
     SetForegroundWindow(window);
-    SetFocus(GetNextDlgTabItem(window, nullptr, FALSE));
+    SetFocus(FirstFocus(form));
 }
 
 // Until the form has closed. The labels whose text changed are painted
@@ -72,6 +72,7 @@ int Run(Form& form) {
         return 1;
     }
     form.open_ = true;
+    win32::session().form = &form;
     if (form.onShow) form.onShow();
     if (form.IsOpen()) {
         win32::Show(form);
@@ -79,6 +80,7 @@ int Run(Form& form) {
     }
     // A loop ended by WM_QUIT from elsewhere still closes the form.
     form.Close();
+    win32::session().form = nullptr;
     win32::ReleaseResources();
     return 0;
 }

@@ -40,8 +40,10 @@ bool Control::Checked() const {
 
 void Control::StoreChecked(bool checked) {
     checked_ = checked;
-    if (HWND window = WindowOf(*this))
-        SendMessageW(window, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    HWND window = WindowOf(*this);
+    if (!window) return;
+    SendMessageW(window, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (kind == ControlKind::RadioButton) win32::KeepTabStops(*this);
 }
 
 void Control::RepaintNow() {

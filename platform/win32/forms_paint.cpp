@@ -65,6 +65,23 @@ LRESULT OnControlColour(HDC dc, HWND child, const Form& form) {
     return reinterpret_cast<LRESULT>(BrushFor(colour));
 }
 
+void DrawLabel(const DRAWITEMSTRUCT& item) {
+    const Control* c = item.CtlType == ODT_STATIC ? ControlOf(item.hwndItem) : nullptr;
+    if (!c) return;
+    HDC dc = item.hDC;
+    const RECT& r = item.rcItem;
+    FillRect(dc, &r, BrushFor(c->Background()));
+    const HGDIOBJ font = SelectObject(dc, session().font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    const bool centre = c->alignment == Align::Centre;
+    SetTextAlign(dc, TA_BASELINE | TA_NOUPDATECP | (centre ? TA_CENTER : TA_LEFT));
+    const int x = centre ? (r.left + r.right) / 2 : r.left;
+    ExtTextOutW(dc, x, r.top + LabelBaseline(c->form.fontHeight), ETO_CLIPPED, &r, Wide(c->text_),
+                static_cast<UINT>(c->text_.size()), nullptr);
+    SelectObject(dc, font);
+}
+
 void MarkLabel(Control& label, bool repaint) {
     LabelPaints& p = paints();
     auto at = std::find_if(p.pending.begin(), p.pending.end(),

@@ -31,23 +31,21 @@ void OnCommand(Form& form, WPARAM wp, LPARAM lp) {
     c->Click();
 }
 
-HWND FirstTabStop(HWND form) { return GetNextDlgTabItem(form, nullptr, FALSE); }
-
-void RestoreFocus(HWND form) {
+void RestoreFocus(HWND window, const Form& form) {
     HWND saved = session().savedFocus;
-    SetFocus(saved && IsWindow(saved) && IsChild(form, saved) ? saved : FirstTabStop(form));
+    SetFocus(saved && IsWindow(saved) && IsChild(window, saved) ? saved : FirstFocus(form));
 }
 
 // The control that had the focus gets it back when the form is activated
 // again (after the message box, say); a control that has it already keeps
 // it, as when Wine reports the activation after a first click.
-LRESULT OnActivate(HWND window, WPARAM wp) {
+LRESULT OnActivate(HWND window, const Form& form, WPARAM wp) {
     HWND focus = GetFocus();
     const bool ours = focus && IsChild(window, focus);
     if (LOWORD(wp) == WA_INACTIVE) {
         if (ours) session().savedFocus = focus;
     } else if (!ours) {
-        RestoreFocus(window);
+        RestoreFocus(window, form);
     }
     return 0;
 }
@@ -70,13 +68,14 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     if (!form) return DefWindowProcW(window, message, wp, lp);
     switch (message) {
     case WM_COMMAND: OnCommand(*form, wp, lp); return 0;
+    case WM_DRAWITEM: DrawLabel(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp)); return TRUE;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: return OnControlColour(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp), *form);
     case WM_ERASEBKGND: FillBackground(window, reinterpret_cast<HDC>(wp), form->colour); return 1;
     case WM_CLOSE: form->Close(); return 0;
     case WM_MOVE: OnMove(window, *form); return 0;
-    case WM_ACTIVATE: return OnActivate(window, wp);
-    case WM_SETFOCUS: RestoreFocus(window); return 0;
+    case WM_ACTIVATE: return OnActivate(window, *form, wp);
+    case WM_SETFOCUS: RestoreFocus(window, *form); return 0;
     case DM_GETDEFID: return form->DefaultButton() ? MAKELRESULT(IDOK, DC_HASDEFID) : 0;
     default: return DefWindowProcW(window, message, wp, lp);
     }
@@ -91,6 +90,7 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     if (!panel) return DefWindowProcW(window, message, wp, lp);
     switch (message) {
     case WM_COMMAND: OnCommand(panel->form, wp, lp); return 0;
+    case WM_DRAWITEM: DrawLabel(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp)); return TRUE;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         return OnControlColour(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp), panel->form);

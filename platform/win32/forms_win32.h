@@ -19,6 +19,7 @@ namespace platform::win32 {
 // What lives as long as the application.
 struct Session {
     std::u16string title;
+    Form* form = nullptr;  // the form shown, from its showing to the end of its close
     bool onTaskBar = true;
     HFONT font = nullptr;
     HWND savedFocus = nullptr;    // the control that had the focus when the form was deactivated
@@ -33,6 +34,12 @@ inline const wchar_t* Wide(const std::u16string& s) { return reinterpret_cast<co
 
 // The Control of a child window of a form; nullptr for any other window.
 Control* ControlOf(HWND window);
+
+// The window of the form's first focus (Form::FirstFocus), or nullptr.
+HWND FirstFocus(const Form& form);
+// A radio button's group keeps one tab stop (Control::IsTabStop): WS_TABSTOP
+// follows the checks.
+void KeepTabStops(const Control& radio);
 
 // forms_procs.cpp: the window classes of the form and of the panels.
 extern const wchar_t kFormClass[];
@@ -51,14 +58,18 @@ void DestroyFormWindow(Form& form);
 DWORD FormStyle();
 DWORD FormExStyle();
 
-// forms_paint.cpp: colours, and the spaced-out repaint of labels.
+// forms_paint.cpp: colours, labels, and the spaced-out repaint of labels.
 LRESULT OnControlColour(HDC dc, HWND child, const Form& form);
+// A label (an owner-drawn STATIC) draws its one line on a baseline of its
+// own, LabelBaseline() below its top (forms.h).
+void DrawLabel(const DRAWITEMSTRUCT& item);
 void FillBackground(HWND window, HDC dc, Colour colour);
 void MarkLabel(Control& label, bool repaint);
 void FlushLabels();
 void ReleasePaintResources();
 
-// forms_keys.cpp: the keys that a dialog handles beyond IsDialogMessageW.
+// forms_keys.cpp: the keys that a dialog handles beyond IsDialogMessageW,
+// and the Escape poll of a pass.
 bool PreTranslateKey(const MSG& msg);
 void TrackDefaultButton(const Form& form);
 

@@ -21,10 +21,7 @@ struct Kind {
 Kind KindOf(const Control& c) {
     switch (c.kind) {
     case ControlKind::Panel: return {kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, false};
-    case ControlKind::Label: {
-        const DWORD align = c.alignment == Align::Centre ? SS_CENTER : SS_LEFT;
-        return {L"STATIC", SS_NOPREFIX | align, 0, false};
-    }
+    case ControlKind::Label: return {L"STATIC", SS_OWNERDRAW, 0, false};  // DrawLabel
     case ControlKind::RadioButton: return {L"BUTTON", BS_RADIOBUTTON, 0, true};
     case ControlKind::Edit: return {L"EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, true};
     case ControlKind::CheckBox: return {L"BUTTON", BS_AUTOCHECKBOX, 0, true};
@@ -56,7 +53,7 @@ bool StartsGroup(const Control* previous, const Control& c, bool& inRadios) {
 HWND CreateControl(Form& form, Control& c, HWND parent, bool group) {
     const Kind kind = KindOf(c);
     DWORD style = WS_CHILD | WS_VISIBLE | kind.style;
-    if (kind.focusable && c.tabStop) style |= WS_TABSTOP;
+    if (kind.focusable && c.IsTabStop()) style |= WS_TABSTOP;
     if (group) style |= WS_GROUP;
     const bool givesWay = !form.LyingOver(c).empty();
     const wchar_t* windowClass = givesWay ? OwnShapeClass(kind.windowClass) : kind.windowClass;
@@ -103,6 +100,11 @@ bool CreateChildren(Form& form, const Control* parent, HWND parentWindow) {
         previous = c;
     }
     for (const Control* c : children) GiveWayToLaterSiblings(form, *c);
+    // The system's own BM_SETCHECK gives a checked radio button WS_TABSTOP
+    // and takes it from an unchecked one; the group's rule is ours.
+    const auto radio = std::find_if(children.begin(), children.end(),
+                                    [](const Control* c) { return c->kind == ControlKind::RadioButton; });
+    if (radio != children.end()) KeepTabStops(**radio);
     return true;
 }
 
@@ -115,6 +117,21 @@ void KeepState(Control& c) {
 }
 
 }  // namespace
+
+HWND FirstFocus(const Form& form) {
+    const Control* first = form.FirstFocus();
+    return first ? WindowOf(*first) : nullptr;
+}
+
+void KeepTabStops(const Control& radio) {
+    for (const Control* c : radio.form.controls) {
+        HWND window = WindowOf(*c);
+        if (c->kind != ControlKind::RadioButton || c->parent != radio.parent || !window) continue;
+        const LONG style = GetWindowLongW(window, GWL_STYLE);
+        const LONG wanted = c->IsTabStop() ? style | WS_TABSTOP : style & ~WS_TABSTOP;
+        if (wanted != style) SetWindowLongW(window, GWL_STYLE, wanted);
+    }
+}
 
 Control* ControlOf(HWND window) {
     // Only the children of a form keep a Control in their user data.

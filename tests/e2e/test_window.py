@@ -1,12 +1,14 @@
 """The real window on Linux: varulo under a private Xvfb, played by xdotool.
 
 What only a window shows: the keys and buttons that answer the dialog, the
-message box over it, Escape held during a long pass, the window at its
-stored position, Japanese drawn with glyphs, the caption in every name
-property, and what both builds check alike (dialog.SeenOnBothBuilds: whole
-edit boxes, the start of a long value, the last status text painted before
-the write, full-width numbers typed). Whatever the window writes must be
-what varulo-batch writes for the same choices.
+window at its stored position and under a window manager, Japanese drawn
+with glyphs, the caption in every name property, nothing written outside
+its folder, and what both builds check alike (dialog.SeenOnBothBuilds: the
+key table, the message box over the window, whole edit boxes, the start of
+a long value, the last status texts painted whole before the write, a pass
+stopped by Escape held or tapped or by closing the window, full-width
+numbers typed). Whatever the window writes must be what varulo-batch
+writes for the same choices.
 
 Skipped, with the reason, when Xvfb and its tools are missing or when the
 window was not built (no static FLTK, or the Windows build).
@@ -14,7 +16,10 @@ window was not built (no static FLTK, or the Windows build).
 
 import os
 import re
+import shutil
+import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
@@ -51,9 +56,9 @@ def tearDownModule():
 class Window(CommandWindow):
     """One run of varulo, its window found."""
 
-    def __init__(self, exchange, settings, display=None):
+    def __init__(self, exchange, settings, display=None, env=None):
         self.display = display or X
-        super().__init__("varulo", exchange, settings, self.display.env())
+        super().__init__("varulo", exchange, settings, dict(self.display.env(), **(env or {})))
 
     def find(self):
         self.id = self.display.wait_for_windows(NAME, alive=self.proc)[0]
@@ -68,11 +73,45 @@ class Window(CommandWindow):
     def key(self, *keys):
         self.display.key(*keys)
 
+    def focus(self):
+        self.display.xdotool("windowfocus", "--sync", self.id)
+
     def hold(self, key):
         self.display.xdotool("keydown", key)
 
     def release(self, key):
         self.display.xdotool("keyup", key)
+
+    def tap(self, key, seconds):
+        self.display.xdotool("keydown", key, "sleep", seconds, "keyup", key)
+
+    # Without a window manager Alt+F4 is no close; with one, it sends what
+    # close_request sends.
+    CLOSES = [("the window manager's close", lambda w: w.display.close_request(w.id))]
+
+    def message_box(self):
+        windows = self.display.wait_for_windows(NAME, count=2, alive=self.proc)
+        (box,) = [m for m in windows if m != self.id]
+        return box
+
+    def assert_modal(self, test, box):
+        """The box says so to a window manager: transient for the window,
+        and modal."""
+        hints = self.display.properties(box)
+        test.assertIn("WM_TRANSIENT_FOR(WINDOW): window id # " + hex(self.id), hints)
+        test.assertIn("_NET_WM_STATE_MODAL", hints)
+
+    def dismiss(self, box):
+        g = self.display.geometry(box)
+        self.display.point(box, g.width // 2, g.height // 2)
+        self.display.key("Return")
+        self.display.wait_gone(box, NAME)
+
+    def windows(self):
+        return self.display.windows(NAME)
+
+    def geometry(self, window):
+        return self.display.geometry(window)
 
     def retype(self, point, text):
         self.click(point)
@@ -175,79 +214,6 @@ class Seen(SeenOnBothBuilds, unittest.TestCase):
     Window = Window
 
 
-class ZeroDistance(unittest.TestCase):
-    def test_message_box_over_the_open_window(self):
-        drawing = sample("demo-utf8.txt")
-        stored = varulo.settings_bytes(varulo.default_settings(**STORED))
-        with Window(drawing, stored) as w:
-            w.retype(edit(5), "4.5")
-            w.click(CHECKBOX[3])
-            w.click(radio(3))  # slot 3 holds 0
-            w.point(OVER_DISTANCES)
-            X.key("Return")
-            windows = X.wait_for_windows(NAME, count=2, alive=w.proc)
-            (message,) = [m for m in windows if m != w.id]
-            main, box = X.geometry(w.id), X.geometry(message)
-            hints = X.properties(message)
-            self.assertIn("WM_TRANSIENT_FOR(WINDOW): window id # " + hex(w.id), hints)
-            self.assertIn("_NET_WM_STATE_MODAL", hints)
-            cx, cy = box.centre()
-            self.assertTrue(main.x <= cx <= main.x + main.width and main.y <= cy <= main.y + main.height,
-                            f"message box {box} not over the window {main}")
-            X.point(message, box.width // 2, box.height // 2)
-            X.key("Return")
-            X.wait_gone(message, NAME)
-            self.assertIsNone(w.proc.poll(), "the window closed with the message")
-            self.assertEqual(X.windows(NAME), [w.id])
-            w.point(OVER_DISTANCES)
-            X.key("Escape")
-            self.assertEqual(w.end(), 1)
-            self.assertEqual(w.exchange(), drawing)
-            attempt = dict(STORED, rm=3, r5=4.5, cb3=1)
-            self.assertEqual(w.settings(), varulo.settings_bytes(varulo.default_settings(**attempt)))
-
-
-class EscapeDuringPass(unittest.TestCase):
-    """Escape held while many elliptic arcs are divided into 10000 lines
-    each: the pass stops, says "中断", and what it had generated is written:
-    the batch command's output for the arcs it reached, the arc that it was
-    dividing cut short by the closing line."""
-
-    HEADER = ["lg0", "ly0", "lc2", "lt1"]
-    ARCS = 300
-
-    def drawing(self, arcs):
-        lines = self.HEADER + [f"ci {3 * i} {2 * i} 100 0 90 0.5 {i}" for i in range(arcs)]
-        return "".join(line + "\r\n" for line in lines).encode()
-
-    def test_escape_stops_the_pass(self):
-        stored = varulo.settings_bytes(varulo.default_settings(r1=5, cb3=1, sep=10000))
-        with Window(self.drawing(self.ARCS), stored) as w:
-            w.point(OVER_DISTANCES)
-            X.key("Return")
-            w.wait_line(r"円弧楕円データ処理中です\(([3-9]|\d\d+)/%d\)" % self.ARCS)
-            X.xdotool("keydown", "Escape")
-            try:
-                status = w.end(timeout=120)
-            finally:
-                X.xdotool("keyup", "Escape")
-            self.assertEqual(status, 0)
-            self.assertEqual(w.lines[-1], "中断")
-            aborted = w.exchange().split(b"\r\n")[:-1]
-
-        per_arc = len(batch(self.drawing(1), stored)[1].split(b"\r\n")) - 1 - len(self.HEADER)
-        reached, cut = divmod(len(aborted) - len(self.HEADER), per_arc)
-        self.assertLess(reached, self.ARCS - 1, "the pass ran to its end")
-        full = batch(self.drawing(reached + (cut > 0)), stored)[1].split(b"\r\n")[:-1]
-        if cut == 0:
-            self.assertEqual(aborted, full)
-            return
-        self.assertEqual(aborted[:-1], full[:len(aborted) - 1])
-        # The closing line starts at the last vertex reached.
-        self.assertEqual(aborted[-1].split()[:2], full[len(aborted) - 1].split()[:2])
-        self.assertLess(len(aborted), len(full))
-
-
 class Placement(unittest.TestCase):
     """The stored position is the frame's, the window's left and top edge.
     Without a window manager nothing decorates a window: the frame is the
@@ -308,6 +274,39 @@ class Placement(unittest.TestCase):
                         self.assertEqual(w.settings(), varulo.settings_bytes(varulo.default_settings(**stored)))
 
 
+class UnderAWindowManager(unittest.TestCase):
+    def test_no_maximise_and_no_resize(self):
+        """A real window manager (Openbox, on a display of its own) offers
+        the fixed-size window no maximise and no resize, but its minimise
+        and its close: what it allows is in _NET_WM_ALLOWED_ACTIONS."""
+        if shutil.which("openbox") is None:
+            self.skipTest("openbox is missing (scripts/install-deps.sh installs it)")
+        home = tempfile.mkdtemp(prefix="varulo-wm-")  # the manager writes its log there
+        try:
+            with xvfb.Display() as wm:
+                manager = subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, HOME=home, **wm.env()),
+                                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                           stderr=subprocess.DEVNULL)
+                try:
+                    wm.wait_for_window_manager()
+                    with Window(sample("demo-utf8.txt"), None, display=wm) as w:
+                        def allowed():
+                            m = re.search(r"_NET_WM_ALLOWED_ACTIONS\(ATOM\) = (.*)", wm.properties(w.id))
+                            return m and set(m.group(1).split(", "))
+                        actions = xvfb.wait_until(allowed, 30, "the actions the manager allows")
+                        for action in ("MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"):
+                            self.assertNotIn("_NET_WM_ACTION_" + action, actions)
+                        for action in ("MINIMIZE", "CLOSE", "MOVE"):
+                            self.assertIn("_NET_WM_ACTION_" + action, actions)
+                        w.click(CANCEL_BUTTON)
+                        self.assertEqual(w.end(), 1)
+                finally:
+                    manager.terminate()
+                    manager.wait(timeout=10)
+        finally:
+            shutil.rmtree(home, ignore_errors=True)
+
+
 def wait_for_client_area(display, window, x, y):
     """The client area's geometry once it stands at (x, y)."""
     def there():
@@ -358,6 +357,74 @@ class Caption(unittest.TestCase):
             w.point(OVER_DISTANCES)
             X.key("Escape")
             self.assertEqual(w.end(), 1)
+
+
+# The calls that create, write, rename or remove a file or folder.
+WRITING_CALLS = ("open,openat,creat,mkdir,mkdirat,unlink,unlinkat,rename,renameat,renameat2,rmdir,"
+                 "link,linkat,symlink,symlinkat,truncate,chmod,fchmodat,utimensat")
+WRITING_OPEN = re.compile(r"O_WRONLY|O_RDWR|O_CREAT|O_TRUNC")
+
+
+class TracedWindow(Window):
+    """A run of varulo under strace, which records every call of
+    WRITING_CALLS into a file of its own (outside the command's folder)."""
+
+    def start(self, env):
+        self.trace_dir = tempfile.mkdtemp(prefix="varulo-trace-")
+        self.trace = os.path.join(self.trace_dir, "trace")
+        command = ["strace", "-f", "-qq", "-o", self.trace, "-e", "trace=" + WRITING_CALLS,
+                   self.folder.exe]
+        return subprocess.Popen(command, cwd=tempfile.gettempdir(), env=self.folder.environment(env),
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    def close(self):
+        super().close()
+        shutil.rmtree(self.trace_dir, ignore_errors=True)
+
+    def written_outside(self):
+        """The paths outside the command's folder that a call tried to
+        create, write, rename or remove."""
+        inside = self.folder.path + os.sep
+        outside = []
+        with open(self.trace, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                m = re.match(r"\d+ +(\w+)\((.*)", line)
+                if not m:
+                    continue
+                call, args = m.groups()
+                if call in ("open", "openat") and not WRITING_OPEN.search(args):
+                    continue
+                outside += [p for p in re.findall(r'"([^"]*)"', args) if not p.startswith(inside)]
+        return outside
+
+
+class NothingOutsideItsFolder(unittest.TestCase):
+    def test_an_empty_home_stays_empty(self):
+        """A run with its message box and a pass writes nothing outside its
+        folder: an empty home folder stays empty (FLTK would keep its
+        preferences there, and under /etc as root), and no call anywhere
+        else creates, writes, renames or removes anything."""
+        if shutil.which("strace") is None:
+            self.skipTest("strace is missing (scripts/install-deps.sh installs it)")
+        if subprocess.run(["strace", "-f", "-qq", "-o", os.devnull, "true"], capture_output=True).returncode:
+            self.skipTest("strace cannot trace here")
+        home = tempfile.mkdtemp(prefix="varulo-home-")
+        # No leak check under strace: LeakSanitizer cannot work under ptrace.
+        env = {"HOME": home, "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"}
+        try:
+            stored = varulo.settings_bytes(varulo.default_settings(rm=3, r2=2.5))
+            with TracedWindow(sample("demo-utf8.txt"), stored, env=env) as w:
+                w.point(OVER_DISTANCES)
+                X.key("Return")  # slot 3 holds 0: the message box
+                w.dismiss(w.message_box())
+                w.click(radio(2))
+                w.point(OVER_DISTANCES)
+                X.key("Return")
+                self.assertEqual(w.end(timeout=60), 0)
+                self.assertEqual(w.written_outside(), [])
+            self.assertEqual(os.listdir(home), [])
+        finally:
+            shutil.rmtree(home, ignore_errors=True)
 
 
 class NoDisplay(unittest.TestCase):

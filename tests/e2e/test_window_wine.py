@@ -2,11 +2,13 @@
 Xvfb, played by xdotool.
 
 The same checks as the Linux window's: every way to answer the dialog, the
-choices typed and clicked, the message box over the window, Escape held
-during a long pass, the window's frame at its stored position, Japanese
-drawn with glyphs, and what both builds check alike
-(dialog.SeenOnBothBuilds). Whatever the window writes must be what
-varulo-batch.exe writes for the same choices.
+choices typed and clicked, a long pass, the window's frame at its stored
+position, Japanese drawn with glyphs, and what both builds check alike
+(dialog.SeenOnBothBuilds: the key table, the message box over the window,
+whole edit boxes, the start of a long value, the last status texts painted
+whole before the write, a pass stopped by Escape held or tapped or by each
+way of closing the window, full-width numbers typed). Whatever the window
+writes must be what varulo-batch.exe writes for the same choices.
 
 Skipped, with the reason, outside the Windows build and when Xvfb and its
 tools are missing.
@@ -70,12 +72,54 @@ class Window(CommandWindow):
     def key(self, *keys):
         wine.key(X, self.id, *keys)
 
+    def focus(self):
+        wine.focus(X, self.id)
+
     def hold(self, key):
         wine.focus(X, self.id)
         X.xdotool("keydown", key)
 
     def release(self, key):
         X.xdotool("keyup", key)
+        if self.proc.poll() is not None:
+            read_the_keyboard_again()
+
+    def tap(self, key, seconds):
+        wine.focus(X, self.id)
+        X.xdotool("keydown", key, "sleep", seconds, "keyup", key)
+
+    def click_close_button(self):
+        """Wine draws the frame: the close button is the title bar's last,
+        a square as high as the bar, at its right end."""
+        g = X.geometry(self.id)
+        bar = self.area.y - g.y
+        X.xdotool("mousemove", "--sync", g.x + g.width - bar // 2 - 2, g.y + bar // 2, "click", "1")
+
+    CLOSES = [
+        ("the window manager's close", lambda w: X.close_request(w.id)),
+        ("Alt+F4", lambda w: w.key("alt+F4")),
+        ("its close button", lambda w: w.click_close_button()),
+    ]
+
+    def message_box(self):
+        windows = X.wait_for_windows(wine.NAME, count=2, alive=self.proc)
+        (box,) = [m for m in windows if m != self.id]
+        return box
+
+    def assert_modal(self, test, box):
+        """The window is disabled while the box is up: a click on OK does
+        nothing (the window stays open after the box, and one box only)."""
+        self.click(OK_BUTTON)
+
+    def dismiss(self, box):
+        wine.key(X, box, "Return")
+        X.wait_gone(box, wine.NAME)
+
+    def windows(self):
+        return X.windows(wine.NAME)
+
+    def geometry(self, window):
+        return X.geometry(window)
 
     def retype(self, point, text):
         wine.retype(X, self.id, self.area, *point, text)
@@ -90,6 +134,28 @@ class Window(CommandWindow):
         """The pixels of an area of the client area once something has been
         drawn there."""
         return xvfb.wait_until(lambda: unless_flat(self.grab(area)), 30, f"something drawn at {area}")
+
+
+def read_the_keyboard_again():
+    """Wine keeps one key state for its desktop, which every program of
+    the prefix shares, and learns of a key from the X events that one of
+    its programs reads. A key released after the last program on this
+    display has ended (Escape held until the command stopped) stays down
+    for all of them, so that the host's tools under test at the same time
+    stop at once as if Escape were held, until a window of the prefix on
+    this display gets the focus and Wine reads the keyboard again: one is
+    shown, given the focus and closed."""
+    with varulo.Folder(wine.PROGRAM, exchange=sample("demo-utf8.txt")) as f:
+        proc = f.start(env=X.env())
+        try:
+            window = X.wait_for_windows(wine.NAME, alive=proc)[0]
+            wine.focus(X, window)
+            X.close_request(window)
+            proc.wait(timeout=60)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+            proc.communicate()
 
 
 class Answers(unittest.TestCase):
@@ -189,36 +255,6 @@ class Seen(SeenOnBothBuilds, unittest.TestCase):
     Window = Window
 
 
-class ZeroDistance(unittest.TestCase):
-    def test_message_box_over_the_open_window(self):
-        drawing = sample("demo-utf8.txt")
-        stored = varulo.settings_bytes(varulo.default_settings(**STORED))
-        with Window(drawing, stored) as w:
-            w.retype(edit(5), "4.5")
-            w.click(CHECKBOX[3])
-            w.click(radio(3))  # slot 3 holds 0
-            w.point(OVER_DISTANCES)
-            w.key("Return")
-            windows = X.wait_for_windows(wine.NAME, count=2, alive=w.proc)
-            (message,) = [m for m in windows if m != w.id]
-            main, box = X.geometry(w.id), X.geometry(message)
-            cx, cy = box.centre()
-            self.assertTrue(main.x <= cx <= main.x + main.width and main.y <= cy <= main.y + main.height,
-                            f"message box {box} not over the window {main}")
-            # The window is disabled while the box is up: a click on OK does nothing.
-            w.click(OK_BUTTON)
-            wine.key(X, message, "Return")
-            X.wait_gone(message, wine.NAME)
-            self.assertIsNone(w.proc.poll(), "the window closed with the message")
-            self.assertEqual(X.windows(wine.NAME), [w.id])
-            w.point(OVER_DISTANCES)
-            w.key("Escape")
-            self.assertEqual(w.end(), 1)
-            self.assertEqual(w.exchange(), drawing)
-            attempt = dict(STORED, rm=3, r5=4.5, cb3=1)
-            self.assertEqual(w.settings(), varulo.settings_bytes(varulo.default_settings(**attempt)))
-
-
 class Passes(unittest.TestCase):
     HEADER = ["lg0", "ly0", "lc2", "lt1"]
 
@@ -241,38 +277,6 @@ class Passes(unittest.TestCase):
             self.assertEqual(w.settings(), saved)
             self.assertEqual(w.lines[-1], "完了")
             self.assertLess(len(w.lines), 1000, "a repaint per record")
-
-    def test_escape_stops_the_pass(self):
-        """Escape held while elliptic arcs are divided into 10000 lines each:
-        the pass stops, says "中断", and what it had generated is written:
-        the batch command's output for the arcs it reached, the arc that it
-        was dividing cut short by the closing line."""
-        arcs = 300
-        stored = varulo.settings_bytes(varulo.default_settings(r1=5, cb3=1, sep=10000))
-        with Window(self.drawing(0, arcs), stored) as w:
-            w.key("Return")
-            w.wait_line(r"円弧楕円データ処理中です\(([3-9]|\d\d+)/%d\)" % arcs)
-            wine.focus(X, w.id)
-            X.xdotool("keydown", "Escape")
-            try:
-                status = w.end(timeout=120)
-            finally:
-                X.xdotool("keyup", "Escape")
-            self.assertEqual(status, 0)
-            self.assertEqual(w.lines[-1], "中断")
-            aborted = w.exchange().split(b"\r\n")[:-1]
-
-        per_arc = len(batch(self.drawing(0, 1), stored)[1].split(b"\r\n")) - 1 - len(self.HEADER)
-        reached, cut = divmod(len(aborted) - len(self.HEADER), per_arc)
-        self.assertLess(reached, arcs - 1, "the pass ran to its end")
-        full = batch(self.drawing(0, reached + (cut > 0)), stored)[1].split(b"\r\n")[:-1]
-        if cut == 0:
-            self.assertEqual(aborted, full)
-            return
-        self.assertEqual(aborted[:-1], full[:len(aborted) - 1])
-        # The closing line starts at the last vertex reached.
-        self.assertEqual(aborted[-1].split()[:2], full[len(aborted) - 1].split()[:2])
-        self.assertLess(len(aborted), len(full))
 
 
 class Placement(unittest.TestCase):

@@ -128,11 +128,27 @@ def ink_span(pixels, width):
     return inked[-1] - inked[0] + 1 if inked else 0
 
 
+ARCS_HEADER = ["lg0", "ly0", "lc2", "lt1"]
+
+
+def ink_rows(pixels, width):
+    """The first and the last row that hold anything but money green in a
+    picture of a label (None for none)."""
+    rows = len(pixels) // (3 * width)
+    inked = [y for y in range(rows)
+             if any(pixels[3 * (y * width + x):3 * (y * width + x) + 3] != MONEY_GREEN for x in range(width))]
+    return (inked[0], inked[-1]) if inked else None
+
+
 def arcs_drawing(arcs):
     """A drawing of elliptic arcs, each divided into as many lines as the
     stored division count asks."""
-    lines = ["lg0", "ly0", "lc2", "lt1"] + [f"ci {3 * i} {2 * i} 100 0 90 0.5 {i}" for i in range(arcs)]
+    lines = ARCS_HEADER + [f"ci {3 * i} {2 * i} 100 0 90 0.5 {i}" for i in range(arcs)]
     return "".join(line + "\r\n" for line in lines).encode()
+
+
+# A long pass: elliptic arcs divided into 10000 lines each.
+LONG_PASS = varulo.settings_bytes(varulo.default_settings(r1=5, cb3=1, sep=10000))
 
 
 class HeldAtWrite:
@@ -209,6 +225,15 @@ def label_while_writing(w, answer, timeout=120):
         held.close()
 
 
+def held_still(w, act):
+    """act(w) while the command is stopped (SIGSTOP), then lets it go on."""
+    os.kill(w.proc.pid, signal.SIGSTOP)
+    try:
+        act(w)
+    finally:
+        os.kill(w.proc.pid, signal.SIGCONT)
+
+
 def batch(exchange, settings):
     """What varulo-batch writes for the same drawing and choices: its exit
     status, the exchange file and the settings file."""
@@ -227,7 +252,7 @@ class CommandWindow:
     def __init__(self, program, exchange, settings, env):
         self.program = program
         self.folder = varulo.Folder(program, exchange=exchange, settings=settings)
-        self.proc = self.folder.start(env=env)
+        self.proc = self.start(env)
         self.lines = []
         self.changed = threading.Condition()
         self.reader = threading.Thread(target=self._read, daemon=True)
@@ -240,6 +265,10 @@ class CommandWindow:
 
     def find(self):
         raise NotImplementedError
+
+    def start(self, env):
+        """Starts the command (a subclass may start it otherwise)."""
+        return self.folder.start(env=env)
 
     def _read(self):
         for raw in self.proc.stderr:
@@ -292,13 +321,60 @@ class CommandWindow:
         return self.file(varulo.settings_name(self.program))
 
 
+# The settings the key table starts from: slot 7 selected, its neighbours
+# and the ends of both columns hold distances.
+STORED_FOR_KEYS = dict(rm=7, r1=1, r6=6, r7=7, r8=8, r10=10, r11=11, r20=20)
+
+
 class SeenOnBothBuilds:
     """The window as its user sees it, checked alike on both builds: a
     unittest.TestCase mixin. Window runs the command with its window found;
-    the runs point, click, retype, grab pixels and press keys (key, hold,
-    release) in the client area."""
+    the runs point, click, retype, grab pixels, give the window the keyboard
+    (focus) and press keys (key, hold, release, tap: held for so many
+    seconds) in the client area. Window.CLOSES are the ways to close it,
+    (description, close(w)). The message box: message_box() waits for it,
+    assert_modal(test, box) checks that it is modal as its build makes it,
+    dismiss(box) presses its OK by the keyboard and waits until it has
+    gone; windows() are those with the caption, geometry(window) where one
+    stands."""
 
     Window = None
+
+    # What the keys do, from the start: description, stored settings
+    # changed, the keys, then Enter (OK); what the settings file holds
+    # afterwards changed. The keyboard starts on the selected slot's radio
+    # button; the twenty radio buttons are one tab stop, the selected one;
+    # the arrow keys select the next or previous slot, wrapping, and move
+    # nothing else.
+    KEYS = [
+        ("a key typed at once changes no distance", {}, ["4"], {}),
+        ("Tab goes to the slot's own box, its text selected", {}, ["Tab", "4"], {"r7": 4}),
+        ("Tab again skips the next slot's radio button", {}, ["Tab", "Tab", "4"], {"r8": 4}),
+        ("Shift+Tab goes to the box before", {}, ["shift+Tab", "4"], {"r6": 4}),
+        ("Tab from the box before comes back to the radio button", {},
+         ["shift+Tab", "Tab", "Down"], {"rm": 8}),
+        ("27 Tabs come round to the radio button", {}, ["Tab"] * 27 + ["Down"], {"rm": 8}),
+        ("Down selects the next slot", {}, ["Down"], {"rm": 8}),
+        ("Up selects the slot before", {}, ["Up"], {"rm": 6}),
+        ("Down from slot 10 goes on to slot 11", {"rm": 10}, ["Down"], {"rm": 11}),
+        ("Right from slot 20 wraps to slot 1", {"rm": 20}, ["Right"], {"rm": 1}),
+        ("Left from slot 1 wraps to slot 20", {"rm": 1}, ["Left"], {"rm": 20}),
+        ("Tab after an arrow goes to the new slot's box", {}, ["Down", "Tab", "4"], {"rm": 8, "r8": 4}),
+        ("an arrow on a check box moves nothing", {}, ["Tab"] * 15 + ["Down", "space"], {"cb1": 1}),
+    ]
+
+    def test_keys(self):
+        drawing = sample("demo-utf8.txt")
+        for description, stored, keys, changed in self.KEYS:
+            start = dict(STORED_FOR_KEYS, **stored)
+            with self.subTest(description), self.Window(drawing, varulo.settings_bytes(
+                    varulo.default_settings(**start))) as w:
+                w.point(OVER_DISTANCES)
+                w.focus()
+                w.key(*keys, "Return")
+                self.assertEqual(w.end(), 0)
+                expected = varulo.settings_bytes(varulo.default_settings(**dict(start, **changed)))
+                self.assertEqual(w.settings().split(b"\r\n"), expected.split(b"\r\n"))
 
     def test_edit_boxes_lie_over_their_radio_buttons(self):
         """Each radio button's blank caption runs under its edit box: the
@@ -328,7 +404,8 @@ class SeenOnBothBuilds:
         """The last status text, "完了" or "中断", is painted before the
         exchange file is written: held at the start of a large write, the
         window shows two characters in the status label, not the last
-        count."""
+        count. They are drawn whole: a row of the label's own green above
+        and below them (the legs of 完 reached its bottom edge, cut)."""
         def ok(w):
             w.point(OVER_DISTANCES)
             w.key("Return")
@@ -343,10 +420,13 @@ class SeenOnBothBuilds:
         for pixels in (done, aborted):
             self.assertTrue(0 < ink_span(pixels, LABELM[2]) <= 40,
                             f"the label holds {ink_span(pixels, LABELM[2])} columns of text, not two characters")
+            first, last = ink_rows(pixels, LABELM[2])
+            self.assertTrue(0 < first and last < LABELM[3] - 1,
+                            f"the text takes rows {first} to {last} of the label's {LABELM[3]}: cut")
         self.assertNotEqual(done, aborted)
 
     def _label_while_writing(self, arcs, answer, last):
-        stored = varulo.settings_bytes(varulo.default_settings(r1=5, cb3=1, sep=10000))
+        stored = LONG_PASS
         # Held too late, its write already done, a run tells nothing: once
         # in a great while under load, so a few runs are allowed.
         for attempt in range(3):
@@ -361,6 +441,88 @@ class SeenOnBothBuilds:
             if pixels is not None:
                 return pixels
         self.fail("the command was held only after its write, three times")
+
+    def test_zero_distance_is_refused_with_a_message_box(self):
+        """OK with the selected slot at 0: a beep and a message box over
+        the window, which stays open while the box is up (Window.
+        assert_modal) and after it; what OK took is kept by the Cancel
+        that follows."""
+        drawing = sample("demo-utf8.txt")
+        stored = varulo.settings_bytes(varulo.default_settings(**STORED))
+        with self.Window(drawing, stored) as w:
+            w.retype(edit(5), "4.5")
+            w.click(CHECKBOX[3])
+            w.click(radio(3))  # slot 3 holds 0
+            w.point(OVER_DISTANCES)
+            w.key("Return")
+            box = w.message_box()
+            main, shown = w.geometry(w.id), w.geometry(box)
+            cx, cy = shown.centre()
+            self.assertTrue(main.x <= cx <= main.x + main.width and main.y <= cy <= main.y + main.height,
+                            f"message box {shown} not over the window {main}")
+            w.assert_modal(self, box)
+            w.dismiss(box)
+            self.assertIsNone(w.proc.poll(), "the window closed with the message")
+            self.assertEqual(w.windows(), [w.id])
+            w.point(OVER_DISTANCES)
+            w.key("Escape")
+            self.assertEqual(w.end(), 1)
+            self.assertEqual(w.exchange(), drawing)
+            attempt = dict(STORED, rm=3, r5=4.5, cb3=1)
+            self.assertEqual(w.settings(), varulo.settings_bytes(varulo.default_settings(**attempt)))
+
+    # A pass over ARCS elliptic arcs, stopped once it has done a few.
+    ARCS = 300
+
+    def test_escape_held_stops_the_pass(self):
+        self._stop_pass(lambda w: w.hold("Escape"))
+
+    def test_an_escape_tap_stops_the_pass(self):
+        """Escape pressed for a tenth of a second, as a quick user does;
+        also while the command is held still for the whole tap (stopped, as
+        a pass that is busy elsewhere for longer than a tap, with a large
+        write or on a loaded machine, does not poll)."""
+        tap = lambda w: w.tap("Escape", 0.1)
+        for description, stop in (("tapped", tap), ("tapped while held still", lambda w: held_still(w, tap))):
+            with self.subTest(description):
+                self._stop_pass(stop)
+
+    def test_closing_the_window_stops_the_pass(self):
+        """Closing the window during a pass (each way that the build's
+        window can be closed) stops it as Escape does."""
+        for description, close in self.Window.CLOSES:
+            with self.subTest(description):
+                self._stop_pass(close)
+
+    def _stop_pass(self, stop):
+        """OK, then stop(w) once a few arcs are done: the pass stops, says
+        "中断", and what it had generated is written: the batch command's
+        output for the arcs it reached, the arc that it was dividing cut
+        short by the closing line."""
+        with self.Window(arcs_drawing(self.ARCS), LONG_PASS) as w:
+            w.point(OVER_DISTANCES)
+            w.key("Return")
+            w.wait_line(r"円弧楕円データ処理中です\(([3-9]|\d\d+)/%d\)" % self.ARCS)
+            try:
+                stop(w)
+                status = w.end(timeout=120)
+            finally:
+                w.release("Escape")
+            self.assertEqual(status, 0)
+            self.assertEqual(w.lines[-1], "中断")
+            aborted = w.exchange().split(b"\r\n")[:-1]
+
+        per_arc = len(batch(arcs_drawing(1), LONG_PASS)[1].split(b"\r\n")) - 1 - len(ARCS_HEADER)
+        reached, cut = divmod(len(aborted) - len(ARCS_HEADER), per_arc)
+        self.assertLess(reached, self.ARCS - 1, "the pass ran to its end")
+        full = batch(arcs_drawing(reached + (cut > 0)), LONG_PASS)[1].split(b"\r\n")[:-1]
+        if cut == 0:
+            self.assertEqual(aborted, full)
+            return
+        self.assertEqual(aborted[:-1], full[:len(aborted) - 1])
+        # The closing line starts at the last vertex reached.
+        self.assertEqual(aborted[-1].split()[:2], full[len(aborted) - 1].split()[:2])
+        self.assertLess(len(aborted), len(full))
 
     def test_full_width_numbers_are_read_as_meant(self):
         """A distance and a division count typed in full width, as with a

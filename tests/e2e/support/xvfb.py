@@ -208,6 +208,37 @@ class Display:
         finally:
             x11.XCloseDisplay(dpy)
 
+    def wait_for_window_manager(self, timeout=30):
+        """Waits until a window manager that has started on the display
+        manages new windows: a window of the test's own is mapped until the
+        manager has framed it (WM_STATE), and mapped again every half
+        second meanwhile (Openbox loses a map request that comes while it
+        starts, though it already says it runs)."""
+        x11 = _xlib()
+        dpy = x11.XOpenDisplay(self.name.encode())
+        if not dpy:
+            raise RuntimeError("cannot open " + self.name)
+        try:
+            probe = x11.XCreateSimpleWindow(dpy, x11.XDefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0)
+            deadline = time.monotonic() + timeout
+            try:
+                while True:
+                    x11.XUnmapWindow(dpy, probe)
+                    x11.XMapWindow(dpy, probe)
+                    x11.XSync(dpy, False)
+                    again = time.monotonic() + 0.5
+                    while time.monotonic() < again:
+                        if "WM_STATE(WM_STATE)" in self.properties(probe):
+                            return
+                        time.sleep(0.05)
+                    if time.monotonic() > deadline:
+                        raise AssertionError(f"no window manager framed a window within {timeout}s")
+            finally:
+                x11.XDestroyWindow(dpy, probe)
+                x11.XSync(dpy, False)
+        finally:
+            x11.XCloseDisplay(dpy)
+
     def close_request(self, window):
         """What a window manager sends when the user closes the window:
         WM_PROTOCOLS with WM_DELETE_WINDOW."""
@@ -310,5 +341,13 @@ def _xlib():
         x11.XFree.argtypes = [ctypes.c_void_p]
         x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+        x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                            ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                            ctypes.c_ulong]
+        for name in ("XMapWindow", "XUnmapWindow", "XDestroyWindow"):
+            getattr(x11, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         _x11 = x11
     return _x11
