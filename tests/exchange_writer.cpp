@@ -401,9 +401,13 @@ TEST_F(TempFile, StreamedFileIsTheBufferedOne) {
         EXPECT_EQ(streamed.t_MemN, buffered.t_MemN);
         EXPECT_EQ(Read(target), "ci 0 0 1\r\n");
         EXPECT_TRUE(fs::exists(fs::path(platform::TemporaryNameFor(target.u16string()))));
-        ASSERT_TRUE(streamed.SaveTempFile(target.u16string()));
+        // The lines held are the file's last, without a mark of their own.
+        const std::string held = streamed.TempFileBytes();
         const std::string bytes = buffered.TempFileBytes();
         ASSERT_GT(bytes.size(), size_t(3) << 20);
+        EXPECT_FALSE(held.empty());
+        EXPECT_TRUE(bytes.ends_with(held));
+        ASSERT_TRUE(streamed.SaveTempFile(target.u16string()));
         EXPECT_TRUE(Read(target) == bytes);
         EXPECT_EQ(Leftovers(), std::vector<std::string>{"JWC_TEMP.TXT"});
         // The lines are in the file: the buffer starts again.
