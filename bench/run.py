@@ -419,6 +419,11 @@ def table(bench, circles, arcs):
         rows.append((f"{name}: peak memory / larger file", mb(peak),
                      f"in {mb(result['input'])}, out {mb(result['output'])}", f"{q:.2f}", "≤ 4",
                      verdict(q <= 4)))
+    # A chain run writes its output as it grows: its peak does not follow
+    # the output's size.
+    peak = max(r.peak for r in arcs["varulo"])
+    rows.append(("arcs, 10000 divisions: peak memory", mb(peak), f"out {mb(arcs['output'])}",
+                 "", "≤ 64 MB", verdict(peak <= 64e6)))
     for name, growth in (("records (circles)", circles["growth"]),
                          ("division count (arcs)", arcs["growth"])):
         sizes = sorted(growth)
@@ -429,8 +434,11 @@ def table(bench, circles, arcs):
         p = median([slope(sizes, [growth[s][r].peak for s in sizes]) for r in rounds])
         detail = ", ".join(f"{s}: {median([r.seconds for r in growth[s]]):.3f} s "
                            f"{mb(median([r.peak for r in growth[s]]))}" for s in sizes)
+        # Memory may grow more slowly than the work (a chain run's stays
+        # flat), never faster.
         rows.append((f"growth in the {name}", f"time slope {t:.2f}", detail,
-                     f"memory slope {p:.2f}", "≈ 1", verdict(0.8 <= t <= 1.2 and 0.8 <= p <= 1.2)))
+                     f"memory slope {p:.2f}", "≈ 1, memory ≤ 1.2",
+                     verdict(0.8 <= t <= 1.2 and p <= 1.2)))
     head = ("case", "Varulo", "peer", "ratio", "target", "")
     lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
     lines += ["| " + " | ".join(row) + " |" for row in rows]
