@@ -1,10 +1,11 @@
-// Fifteen significant digits of a double by exact integer arithmetic.
+// Fifteen significant digits of a double by exact integer arithmetic, their
+// text by blocks of eight digits in one 64-bit word.
 #include "common/digits15.h"
 
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -80,81 +81,76 @@ bool Round15(double v, uint64_t& digits, int& e10) {
     return true;
 }
 
-// The digits of n, 10^14 <= n < 10^15, at d as two conversions of 32 bits
-// that run side by side: the last eight with their leading zeros, which the
-// conversion of 10^8 more writes after a 1, then the first seven over that 1.
-void FifteenDigits(uint64_t n, char* d) {
-    const auto high = static_cast<uint32_t>(n / 100000000);
-    const auto low = static_cast<uint32_t>(n % 100000000) + 100000000u;
-    std::to_chars(d + 6, d + 15, low);
-    std::to_chars(d, d + 7, high);
+// The eight decimal digits of x < 10^8 as the bytes of one word, each byte
+// a digit's value, the first digit in the lowest byte: x is split into two
+// halves of four digits, each of them into two of two, each of those into
+// two single digits, all lanes of a level at once. The divisions by 100 and
+// by 10 are multiplications that are exact for the lanes' ranges.
+uint64_t EightDigits(uint32_t x) {
+    uint64_t w = x / 10000 | static_cast<uint64_t>(x % 10000) << 32;
+    uint64_t t = (w * 10486) >> 20 & 0x0000007F0000007Full;
+    w = t | (w - 100 * t) << 16;
+    t = (w * 103) >> 10 & 0x000F000F000F000Full;
+    return t | (w - 10 * t) << 8;
 }
 
-// Drops the trailing zeros of the digits that end at `end` after a point,
-// and the point when no digit is left.
-char* WithoutZeros(char* point, char* end) {
-    while (end[-1] == '0') --end;
-    return end - 1 == point ? point : end;
+constexpr uint64_t kZeros = 0x3030303030303030ull;  // '0' in every byte
+
+// The fifteen digits of n, 10^14 <= n < 10^15, as text at d[1..15] after a
+// '0' at d[0] (d holds 32 bytes; the rest is zeros); the count of trailing
+// zeros among them.
+int FifteenDigits(uint64_t n, char* d) {
+    const uint64_t high = EightDigits(static_cast<uint32_t>(n / 100000000));
+    const uint64_t low = EightDigits(static_cast<uint32_t>(n % 100000000));
+    const uint64_t text[4] = {high + kZeros, low + kZeros, 0, 0};
+    std::memcpy(d, text, sizeof text);
+    // The last digit is the highest byte: zeros at the end are zero bytes at
+    // the top of the word.
+    return low == 0 ? 8 + std::countl_zero(high) / 8 : std::countl_zero(low) / 8;
 }
 
-// Shifts the first `head` digits at o + 1 one place left and puts the point
-// after them.
-void PointAfter(char* o, int head) {
-    for (int i = 0; i < head; ++i) o[i] = o[i + 1];
-    o[head] = '.';
+// 0 <= e10 <= 14: the integer digits, then the point and the fraction's
+// digits without its trailing zeros, when any is left. The digits before the
+// point move one place left; those after it stay where they are.
+char* FixedLayout(const char* d, int significant, int e10, char* o) {
+    std::memcpy(o, d + 1, 16);
+    const int fraction = significant - (e10 + 1);
+    if (fraction <= 0) return o + e10 + 1;
+    o[e10 + 1] = '.';
+    std::memcpy(o + e10 + 2, d + e10 + 2, 16);
+    return o + e10 + 2 + fraction;
 }
 
-// The usual case, 1 <= |v| < 10^7: the integer part from the value itself,
-// which spares a division (the rounding may have carried into it), then the
-// 14 - e10 digits of the fraction with their leading zeros as two numbers,
-// each converted where its digits belong after a 1 that the next overwrites.
-char* SmallLayout(double a, uint64_t n, int e10, char* o) {
-    const uint64_t unit = kPow10[14 - e10];
-    auto whole = static_cast<uint32_t>(a);
-    uint64_t f = n - whole * unit;
-    if (f >= unit) {
-        f -= unit;
-        ++whole;
-    }
-    o = std::to_chars(o, o + 8, whole).ptr;
-    const int high = 6 - e10;  // the fraction's digits before its last eight
-    const auto first = static_cast<uint32_t>(f / 100000000 + kPow10[high]);
-    const uint64_t low = f % 100000000;
-    if (low == 0) {
-        // Few decimals, as most drawings have: the last eight are zeros.
-        std::to_chars(o, o + high + 1, first);
-        *o = '.';
-        return WithoutZeros(o, o + high + 1);
-    }
-    const auto last = static_cast<uint32_t>(low) + 100000000u;
-    std::to_chars(o + high, o + high + 9, last);
-    std::to_chars(o, o + high + 1, first);
-    *o = '.';
-    return WithoutZeros(o, o + high + 9);
+// -4 <= e10 <= -1: "0.", the zeros after the point, the digits.
+char* SmallLayout(const char* d, int significant, int e10, char* o) {
+    std::memcpy(o, "0.000000", 8);
+    o += 1 - e10;
+    std::memcpy(o, d + 1, 16);
+    return o + significant;
 }
 
-// %g's layout of the fifteen digits of n with the power of ten e10; the
-// exponent written as "E-5", "E15".
-char* Layout(double a, uint64_t n, int e10, char* o) {
-    if (e10 >= 0 && e10 <= 6) return SmallLayout(a, n, e10, o);
-    if (e10 < -4 || e10 >= 15) {
-        FifteenDigits(n, o + 1);
-        o[0] = o[1];
-        o[1] = '.';
-        o = WithoutZeros(o + 1, o + 16);
-        *o++ = 'E';
-        return std::to_chars(o, o + 8, e10).ptr;
-    }
-    if (e10 < 0) {
-        *o++ = '0';
-        *o++ = '.';
-        for (int i = 0; i < -e10 - 1; ++i) *o++ = '0';
-        FifteenDigits(n, o);
-        return WithoutZeros(o - 1, o + 15);
-    }
-    FifteenDigits(n, o + 1);
-    PointAfter(o, e10 + 1);
-    return WithoutZeros(o + e10 + 1, o + 16);
+// The first digit, the point and the others when there are any, then the
+// exponent: "1.5E-5", "1E15".
+char* ExponentLayout(const char* d, int significant, int e10, char* o) {
+    o[0] = d[1];
+    o[1] = '.';
+    std::memcpy(o + 2, d + 2, 16);
+    o += significant > 1 ? significant + 1 : 1;
+    *o++ = 'E';
+    if (e10 < 0) *o++ = '-';
+    const int e = e10 < 0 ? -e10 : e10;
+    if (e >= 10) *o++ = static_cast<char>('0' + e / 10);
+    *o++ = static_cast<char>('0' + e % 10);
+    return o;
+}
+
+// %g's layout of the fifteen digits of n with the power of ten e10.
+char* Layout(uint64_t n, int e10, char* o) {
+    char d[32];
+    const int significant = 15 - FifteenDigits(n, d);
+    if (e10 >= 0 && e10 < 15) return FixedLayout(d, significant, e10, o);
+    if (e10 >= -4 && e10 < 0) return SmallLayout(d, significant, e10, o);
+    return ExponentLayout(d, significant, e10, o);
 }
 
 }  // namespace
@@ -166,5 +162,5 @@ int Digits15(double v, char* out) {
     if (!Round15(v, n, e10)) return 0;
     char* o = out;
     if (std::signbit(v)) *o++ = '-';
-    return static_cast<int>(Layout(std::fabs(v), n, e10, o) - out);
+    return static_cast<int>(Layout(n, e10, o) - out);
 }

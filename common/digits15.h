@@ -3,8 +3,8 @@
 // std::to_chars with a precision computes every digit of the exact binary
 // value, which costs about a hundred nanoseconds; the writer formats tens of
 // millions of coordinates. For the usual magnitudes the rounding to fifteen
-// digits is exact integer arithmetic instead, and the digits come from the
-// integer std::to_chars.
+// digits is exact integer arithmetic instead, and the digits are written
+// eight at a time from one 64-bit word.
 #pragma once
 
 // The text that std::to_chars(general, precision 15) gives for v, with its
