@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "common/MyFunc.h"
+#include "common/asciilines.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/record_forms.h"
 #include "exchange/rules.h"
@@ -259,19 +260,38 @@ template <int k>
 bool Exactly(int n) { return n == k; }
 bool SolidCount(int n) { return n == 5 || n == 7 || n >= 9; }
 
-bool IsOneOf(std::u16string_view f0, const std::u16string_view (&keys)[10]) {
+// The keys are ASCII: a first field of ASCII bytes is compared with them
+// unit by unit, as its widened text would be.
+template <class Ch>
+bool SameAt(std::basic_string_view<Ch> f0, size_t at, std::u16string_view key) {
+    if (f0.size() - at < key.size()) return false;
+    for (size_t k = 0; k < key.size(); ++k)
+        if (static_cast<char16_t>(f0[at + k]) != key[k]) return false;
+    return true;
+}
+
+template <class Ch>
+bool IsOneOf(std::basic_string_view<Ch> f0, const std::u16string_view (&keys)[10]) {
     for (std::u16string_view k : keys) {
         if (k.empty()) return false;
-        if (k == f0) return true;
+        if (k.size() == f0.size() && SameAt(f0, 0, k)) return true;
     }
     return false;
 }
 
-bool Matches(const TRule& r, std::u16string_view f0) {
+template <class Ch>
+bool HasKey(std::basic_string_view<Ch> f0, std::u16string_view key) {
+    for (size_t at = 0; at + key.size() <= f0.size(); ++at)
+        if (SameAt(f0, at, key)) return true;
+    return false;
+}
+
+template <class Ch>
+bool Matches(const TRule& r, std::basic_string_view<Ch> f0) {
     switch (r.test) {
         case TTest::Is: return IsOneOf(f0, r.keys);
-        case TTest::BeginsWith: return f0.starts_with(r.keys[0]);
-        case TTest::Contains: return f0.find(r.keys[0]) != std::u16string_view::npos;
+        case TTest::BeginsWith: return SameAt(f0, 0, r.keys[0]);
+        case TTest::Contains: return HasKey(f0, r.keys[0]);
         case TTest::Any: return true;
     }
     return false;
@@ -339,8 +359,10 @@ public:
         for (const TRule& r : kRules)
             if (r.test == TTest::Any || r.test == TTest::Contains) byFirst_[kOther].push_back(&r);
     }
-    const std::vector<const TRule*>& For(std::u16string_view f0) const {
-        return byFirst_[!f0.empty() && f0[0] < kOther ? f0[0] : kOther];
+    template <class Ch>
+    const std::vector<const TRule*>& For(std::basic_string_view<Ch> f0) const {
+        const auto first = f0.empty() ? 0u : static_cast<unsigned>(f0[0]);
+        return byFirst_[!f0.empty() && first < kOther ? first : kOther];
     }
 
 private:
@@ -350,13 +372,39 @@ private:
 
 const TRuleIndex kRuleIndex;
 
-// The rule that takes the line, if any.
-const TRule* RuleFor(const TTokenizer& fields) {
-    const int n = fields.N();
-    const std::u16string_view f0 = fields.F(0);
+template <class Ch>
+const TRule* RuleFor(std::basic_string_view<Ch> f0, int n) {
     for (const TRule* r : kRuleIndex.For(f0))
         if (r->count(n) && Matches(*r, f0)) return r;
     return nullptr;
+}
+
+// The rule that takes the line, if any.
+const TRule* RuleFor(const TTokenizer& fields) {
+    return fields.Ascii() ? RuleFor(fields.A(0), fields.N()) : RuleFor(fields.F(0), fields.N());
+}
+
+// The line split into fields, to its rule; a line of blanks is none.
+void Apply(TJGdata& d, const TTokenizer& fields) {
+    if (fields.N() == 1 && (fields.Ascii() ? fields.A(0).empty() : fields.F(0).empty())) return;
+    if (const TRule* r = RuleFor(fields)) r->apply(d, fields);
+}
+
+// The lines of one piece, each to its rule; each tells how far the reading
+// has come. False when a NUL ended the text.
+template <class Splitter, class Ch>
+bool ReadLines(TJGdata& d, const platform::TextPiece& piece, std::basic_string_view<Ch> text,
+               TTokenizer& fields) {
+    const double perUnit =
+        text.empty() ? 0 : (piece.to - piece.from) / static_cast<double>(text.size());
+    Splitter lines(text);
+    for (std::basic_string_view<Ch> line; lines.Next(line);) {
+        d.w_ReadShare =
+            piece.from + perUnit * static_cast<double>(line.data() + line.size() - text.data());
+        fields.Split(line);
+        Apply(d, fields);
+    }
+    return !lines.EndedAtNul();
 }
 
 }  // namespace
@@ -387,16 +435,11 @@ bool TJGdata::OpenTempFile(const std::u16string& fn, std::u16string& failure) {
     }
     TTokenizer fields;
     const auto take = [&](const platform::TextPiece& piece) {
-        const double perUnit = piece.text.empty() ? 0 : (piece.to - piece.from) / piece.text.size();
-        TLineSplitter lines(piece.text);
-        for (std::u16string_view line; lines.Next(line);) {
-            w_ReadShare = piece.from + perUnit * static_cast<double>(line.data() + line.size() -
-                                                                     piece.text.data());
-            ReadTempLine(line, fields);
-        }
-        return !lines.EndedAtNul();
+        return piece.ascii.empty() ? ReadLines<TLineSplitter>(*this, piece, piece.text, fields)
+                                   : ReadLines<TAsciiLineSplitter>(*this, piece, piece.ascii, fields);
     };
-    const auto encoding = platform::LoadTextFileInPieces(fn, take, &failure);
+    const auto encoding =
+        platform::LoadTextFileInPieces(fn, take, &failure, platform::PieceForm::AsciiBytes);
     w_ReadShare = 0;
     if (!encoding) {
         DataInit();
@@ -413,6 +456,5 @@ void TJGdata::ReadTempLine(std::u16string_view line) {
 
 void TJGdata::ReadTempLine(std::u16string_view line, TTokenizer& fields) {
     fields.Split(line);
-    if (fields.N() == 1 && fields.F(0).empty()) return;
-    if (const TRule* r = RuleFor(fields)) r->apply(*this, fields);
+    Apply(*this, fields);
 }

@@ -60,11 +60,17 @@ struct LoadedText {
 std::optional<LoadedText> LoadTextFile(const std::u16string& name, FileError* why = nullptr);
 
 // A piece of a text file's text, and the shares of the file's bytes that
-// lie before it and up to its end (0 when the size is not known).
+// lie before it and up to its end (0 when the size is not known). In the
+// form AsciiBytes a piece of lines that are all ASCII, in an encoding that
+// reads every ASCII byte as the code unit of its value (UTF-8, the ANSI code
+// pages), comes as those bytes in `ascii`, and `text` is empty: a reader of
+// such lines need not widen them.
 struct TextPiece {
     std::u16string_view text;
     double from, to;
+    std::string_view ascii = {};
 };
+enum class PieceForm { Text, AsciiBytes };
 // Takes one piece; false stops the reading.
 using TextPieceFn = std::function<bool(const TextPiece& piece)>;
 
@@ -76,7 +82,8 @@ using TextPieceFn = std::function<bool(const TextPiece& piece)>;
 // fails; after a failed read, take may have had some pieces already.
 std::optional<TextEncoding> LoadTextFileInPieces(const std::u16string& name,
                                                  const TextPieceFn& take,
-                                                 FileError* why = nullptr);
+                                                 FileError* why = nullptr,
+                                                 PieceForm form = PieceForm::Text);
 
 // How a file may be written when it cannot be replaced whole.
 enum class SaveMode {

@@ -185,7 +185,8 @@ std::optional<LoadedText> LoadTextFile(const std::u16string& name, FileError* wh
 }
 
 std::optional<TextEncoding> LoadTextFileInPieces(const std::u16string& name,
-                                                 const TextPieceFn& take, FileError* why) {
+                                                 const TextPieceFn& take, FileError* why,
+                                                 PieceForm form) {
     FileDescriptor file(OpenRegular(name, why));
     if (file.fd < 0) return std::nullopt;
     struct stat st;
@@ -193,7 +194,8 @@ std::optional<TextEncoding> LoadTextFileInPieces(const std::u16string& name,
     const ReadFn read = [&file](char* into, std::size_t size) -> std::ptrdiff_t {
         return ReadSome(file.fd, into, size);
     };
-    const std::optional<TextEncoding> encoding = DecodeFileInPieces(read, total, AnsiToUtf16, take);
+    const std::optional<TextEncoding> encoding =
+        DecodeFileInPieces(read, total, AnsiToUtf16, take, kPieceSize, form);
     if (!encoding) Tell(why, errno);
     return encoding;
 }

@@ -202,7 +202,8 @@ std::optional<LoadedText> LoadTextFile(const std::u16string& name, FileError* wh
 }
 
 std::optional<TextEncoding> LoadTextFileInPieces(const std::u16string& name,
-                                                 const TextPieceFn& take, FileError* why) {
+                                                 const TextPieceFn& take, FileError* why,
+                                                 PieceForm form) {
     FileHandle file(OpenRegular(name, why));
     if (!file.Open()) return std::nullopt;
     LARGE_INTEGER size;
@@ -210,7 +211,8 @@ std::optional<TextEncoding> LoadTextFileInPieces(const std::u16string& name,
     const ReadFn read = [&file](char* into, std::size_t room) -> std::ptrdiff_t {
         return ReadSome(file.h, into, room);
     };
-    const std::optional<TextEncoding> encoding = DecodeFileInPieces(read, total, AnsiToUtf16, take);
+    const std::optional<TextEncoding> encoding =
+        DecodeFileInPieces(read, total, AnsiToUtf16, take, kPieceSize, form);
     if (!encoding) Tell(why, GetLastError());
     return encoding;
 }
