@@ -50,12 +50,15 @@ TBinary Split(double v) {
 
 // floor(|v| * 10^k) and whether the rest is below, at or above one half
 // (-1, 0, 1); k in 0..19 and s in 1..127 keep the product within 128 bits.
+// The bit below the integer says which half the rest lies in; the bits
+// below that whether it lies exactly at one half.
 uint64_t Scaled(const TBinary& b, int k, int& half) {
     const TU128 x = static_cast<TU128>(b.f) * kPow10[k];
-    const TU128 rest = x & ((static_cast<TU128>(1) << b.s) - 1);
-    const TU128 mid = static_cast<TU128>(1) << (b.s - 1);
-    half = rest < mid ? -1 : rest == mid ? 0 : 1;
-    return static_cast<uint64_t>(x >> b.s);
+    const TU128 q = x >> (b.s - 1);
+    const bool upper = (q & 1) != 0;
+    const bool exact = q << (b.s - 1) == x;
+    half = !upper ? -1 : exact ? 0 : 1;
+    return static_cast<uint64_t>(q >> 1);
 }
 
 // The fifteen digits of |v| rounded half to even, and the power of ten of
@@ -94,47 +97,74 @@ uint64_t EightDigits(uint32_t x) {
     return t | (w - 10 * t) << 8;
 }
 
+// The words are stored as text: their lowest byte comes first.
+static_assert(std::endian::native == std::endian::little);
+
 constexpr uint64_t kZeros = 0x3030303030303030ull;  // '0' in every byte
 
-// The fifteen digits of n, 10^14 <= n < 10^15, as text at d[1..15] after a
-// '0' at d[0] (d holds 32 bytes; the rest is zeros); the count of trailing
-// zeros among them.
-int FifteenDigits(uint64_t n, char* d) {
-    const uint64_t high = EightDigits(static_cast<uint32_t>(n / 100000000));
+// The fifteen digits of n, 10^14 <= n < 10^15, as the text in the low
+// fifteen bytes of a 128-bit word, the first digit lowest; the count of
+// trailing zeros among them. Kept in registers: a text stored in pieces and
+// read back whole would wait for the stores.
+struct TDigits {
+    TU128 text;
+    int trailingZeros;
+};
+
+TDigits FifteenDigits(uint64_t n) {
+    const uint64_t high = EightDigits(static_cast<uint32_t>(n / 100000000));  // a zero first
     const uint64_t low = EightDigits(static_cast<uint32_t>(n % 100000000));
-    const uint64_t text[4] = {high + kZeros, low + kZeros, 0, 0};
-    std::memcpy(d, text, sizeof text);
+    const TU128 text = static_cast<TU128>(low + kZeros) << 56 | (high + kZeros) >> 8;
     // The last digit is the highest byte: zeros at the end are zero bytes at
     // the top of the word.
-    return low == 0 ? 8 + std::countl_zero(high) / 8 : std::countl_zero(low) / 8;
+    return {text, low == 0 ? 8 + std::countl_zero(high) / 8 : std::countl_zero(low) / 8};
 }
 
+// The text with a point inserted after its first p bytes (1 <= p <= 15);
+// a sixteenth digit would be lost, and there is none. A point within the
+// first word, as for every number below 10^7, moves only the bytes of the
+// two words by one and needs no shift of 128 bits.
+TU128 WithPoint(TU128 text, int p) {
+    const auto low = static_cast<uint64_t>(text), high = static_cast<uint64_t>(text >> 64);
+    if (p < 8) {
+        const int bits = 8 * p;
+        const uint64_t head = low & ((uint64_t(1) << bits) - 1);
+        const uint64_t first = head | uint64_t('.') << bits | (low >> bits) << bits << 8;
+        return static_cast<TU128>(high << 8 | low >> 56) << 64 | first;
+    }
+    const int bits = 8 * p;
+    const TU128 head = text & ((static_cast<TU128>(1) << bits) - 1);
+    return head | static_cast<TU128>('.') << bits | (text >> bits << 8) << bits;
+}
+
+void Store(char* o, TU128 text) { std::memcpy(o, &text, sizeof text); }
+
 // 0 <= e10 <= 14: the integer digits, then the point and the fraction's
-// digits without its trailing zeros, when any is left. The digits before the
-// point move one place left; those after it stay where they are.
-char* FixedLayout(const char* d, int significant, int e10, char* o) {
-    std::memcpy(o, d + 1, 16);
-    const int fraction = significant - (e10 + 1);
-    if (fraction <= 0) return o + e10 + 1;
-    o[e10 + 1] = '.';
-    std::memcpy(o + e10 + 2, d + e10 + 2, 16);
-    return o + e10 + 2 + fraction;
+// digits without its trailing zeros, when any is left.
+char* FixedLayout(const TDigits& d, int e10, char* o) {
+    const int whole = e10 + 1;
+    const int fraction = 15 - d.trailingZeros - whole;
+    if (fraction <= 0) {
+        Store(o, d.text);
+        return o + whole;
+    }
+    Store(o, WithPoint(d.text, whole));
+    return o + whole + 1 + fraction;
 }
 
 // -4 <= e10 <= -1: "0.", the zeros after the point, the digits.
-char* SmallLayout(const char* d, int significant, int e10, char* o) {
+char* SmallLayout(const TDigits& d, int e10, char* o) {
     std::memcpy(o, "0.000000", 8);
     o += 1 - e10;
-    std::memcpy(o, d + 1, 16);
-    return o + significant;
+    Store(o, d.text);
+    return o + 15 - d.trailingZeros;
 }
 
 // The first digit, the point and the others when there are any, then the
 // exponent: "1.5E-5", "1E15".
-char* ExponentLayout(const char* d, int significant, int e10, char* o) {
-    o[0] = d[1];
-    o[1] = '.';
-    std::memcpy(o + 2, d + 2, 16);
+char* ExponentLayout(const TDigits& d, int e10, char* o) {
+    const int significant = 15 - d.trailingZeros;
+    Store(o, WithPoint(d.text, 1));
     o += significant > 1 ? significant + 1 : 1;
     *o++ = 'E';
     if (e10 < 0) *o++ = '-';
@@ -146,11 +176,10 @@ char* ExponentLayout(const char* d, int significant, int e10, char* o) {
 
 // %g's layout of the fifteen digits of n with the power of ten e10.
 char* Layout(uint64_t n, int e10, char* o) {
-    char d[32];
-    const int significant = 15 - FifteenDigits(n, d);
-    if (e10 >= 0 && e10 < 15) return FixedLayout(d, significant, e10, o);
-    if (e10 >= -4 && e10 < 0) return SmallLayout(d, significant, e10, o);
-    return ExponentLayout(d, significant, e10, o);
+    const TDigits d = FifteenDigits(n);
+    if (e10 >= 0 && e10 < 15) return FixedLayout(d, e10, o);
+    if (e10 >= -4 && e10 < 0) return SmallLayout(d, e10, o);
+    return ExponentLayout(d, e10, o);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // fields of a line. No branch per unit and no instruction set of its own.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -37,10 +38,15 @@ inline uint64_t AnyByteEqual(uint64_t w, uint8_t c) { return AnyByteBelow(w ^ (k
 
 // The index of the first unit from i on for which `found` holds, or the
 // text's size: whole words in which `any` finds nothing are passed at once.
+// `any` marks the top bit of each unit of the word for which `found` holds,
+// exactly for the lowest such unit (the tests above are exact there: a false
+// mark only ever follows a true one), so the first mark is the unit sought.
 template <class Ch, class Any, class Found>
 size_t Next(std::basic_string_view<Ch> text, size_t i, Any any, Found found) {
     constexpr size_t kStep = sizeof(uint64_t) / sizeof(Ch);
-    while (i + kStep <= text.size() && !any(Load(text.data() + i))) i += kStep;
+    for (; i + kStep <= text.size(); i += kStep)
+        if (const uint64_t marks = any(Load(text.data() + i)))
+            return i + static_cast<size_t>(std::countr_zero(marks)) / (8 * sizeof(Ch));
     while (i < text.size() && !found(text[i])) ++i;
     return i;
 }

@@ -384,17 +384,51 @@ const TRule* RuleFor(const TTokenizer& fields) {
     return fields.Ascii() ? RuleFor(fields.A(0), fields.N()) : RuleFor(fields.F(0), fields.N());
 }
 
+// The rule of the last line, for the next: the rule depends only on the
+// first field and the field count, and a file holds long runs of records of
+// one kind. Only short first fields are remembered.
+class TLastRule {
+public:
+    const TRule* For(const TTokenizer& fields) {
+        return fields.Ascii() ? For(fields.A(0), fields.N()) : For(fields.F(0), fields.N());
+    }
+
+private:
+    template <class Ch>
+    const TRule* For(std::basic_string_view<Ch> f0, int n) {
+        if (n == n_ && f0.size() == size_ && Same(f0)) return rule_;
+        const TRule* r = RuleFor(f0, n);
+        if (f0.size() > std::size(key_)) return r;
+        for (size_t k = 0; k < f0.size(); ++k) key_[k] = static_cast<char16_t>(f0[k]);
+        size_ = f0.size();
+        n_ = n;
+        rule_ = r;
+        return r;
+    }
+    template <class Ch>
+    bool Same(std::basic_string_view<Ch> f0) const {
+        for (size_t k = 0; k < size_; ++k)
+            if (static_cast<char16_t>(f0[k]) != key_[k]) return false;
+        return true;
+    }
+
+    char16_t key_[8] = {};
+    size_t size_ = 0;
+    int n_ = -1;
+    const TRule* rule_ = nullptr;
+};
+
 // The line split into fields, to its rule; a line of blanks is none.
-void Apply(TJGdata& d, const TTokenizer& fields) {
+void Apply(TJGdata& d, const TTokenizer& fields, TLastRule& last) {
     if (fields.N() == 1 && (fields.Ascii() ? fields.A(0).empty() : fields.F(0).empty())) return;
-    if (const TRule* r = RuleFor(fields)) r->apply(d, fields);
+    if (const TRule* r = last.For(fields)) r->apply(d, fields);
 }
 
 // The lines of one piece, each to its rule; each tells how far the reading
 // has come. False when a NUL ended the text.
 template <class Splitter, class Ch>
 bool ReadLines(TJGdata& d, const platform::TextPiece& piece, std::basic_string_view<Ch> text,
-               TTokenizer& fields) {
+               TTokenizer& fields, TLastRule& last) {
     const double perUnit =
         text.empty() ? 0 : (piece.to - piece.from) / static_cast<double>(text.size());
     Splitter lines(text);
@@ -402,7 +436,7 @@ bool ReadLines(TJGdata& d, const platform::TextPiece& piece, std::basic_string_v
         d.w_ReadShare =
             piece.from + perUnit * static_cast<double>(line.data() + line.size() - text.data());
         fields.Split(line);
-        Apply(d, fields);
+        Apply(d, fields, last);
     }
     return !lines.EndedAtNul();
 }
@@ -434,9 +468,11 @@ bool TJGdata::OpenTempFile(const std::u16string& fn, std::u16string& failure) {
         return false;
     }
     TTokenizer fields;
+    TLastRule last;
     const auto take = [&](const platform::TextPiece& piece) {
-        return piece.ascii.empty() ? ReadLines<TLineSplitter>(*this, piece, piece.text, fields)
-                                   : ReadLines<TAsciiLineSplitter>(*this, piece, piece.ascii, fields);
+        return piece.ascii.empty()
+                   ? ReadLines<TLineSplitter>(*this, piece, piece.text, fields, last)
+                   : ReadLines<TAsciiLineSplitter>(*this, piece, piece.ascii, fields, last);
     };
     const auto encoding =
         platform::LoadTextFileInPieces(fn, take, &failure, platform::PieceForm::AsciiBytes);
@@ -456,5 +492,6 @@ void TJGdata::ReadTempLine(std::u16string_view line) {
 
 void TJGdata::ReadTempLine(std::u16string_view line, TTokenizer& fields) {
     fields.Split(line);
-    Apply(*this, fields);
+    TLastRule none;
+    Apply(*this, fields, none);
 }
