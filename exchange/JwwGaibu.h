@@ -485,7 +485,9 @@ public:
         const auto need = static_cast<size_t>(count) + 999;
         if (list.capacity() >= need || count < 2000 || w_ReadShare <= 0) return;
         const double expected = count / w_ReadShare * 1.02 + 1000;
-        if (expected > static_cast<double>(need)) list.reserve(static_cast<size_t>(expected));
+        if (expected <= static_cast<double>(need)) return;
+        list.reserve(static_cast<size_t>(expected));
+        PreferLargePages(list.data(), list.capacity() * sizeof(T));
     }
 
     int32_t MapCol(int32_t col) const;
@@ -494,6 +496,8 @@ public:
 
 private:
     TRealTexts w_RealTexts;
+    // Large pages for a list that takes the room of a whole file (reader.cpp).
+    static void PreferLargePages(void* p, size_t bytes);
     // reader
     void ReadTempLine(std::u16string_view line);
     // The same with the tokenizer that serves the whole file.

@@ -454,6 +454,8 @@ TRecordForm RecordForm(const TTokenizer& fields) {
 // text. A file that breaks off while it is read leaves nothing of itself,
 // as one that cannot be read at all. Each line tells how far the reading
 // has come, which lets the lists take their room at once.
+void TJGdata::PreferLargePages(void* p, size_t bytes) { platform::PreferLargePages(p, bytes); }
+
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     std::u16string ignored;
     return OpenTempFile(fn, ignored);

@@ -114,6 +114,12 @@ bool SaveTextFile(const std::u16string& name, const std::vector<std::u16string>&
 bool SaveBytesFile(const std::u16string& name, std::string_view bytes,
                    SaveMode mode = SaveMode::WholeOnly, FileError* why = nullptr);
 
+// Asks that the pages of a large block about to be filled, [p, p + bytes),
+// be large ones where the system has them (on Linux, transparent huge
+// pages): one first touch for 2 MB instead of one for every 4 KB. Nothing
+// changes where it has none, or for a block too small.
+void PreferLargePages(void* p, std::size_t bytes);
+
 // Cuts a regular file to no bytes, in place; false when it cannot.
 bool EmptyFile(const std::u16string& name);
 
