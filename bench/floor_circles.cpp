@@ -79,8 +79,9 @@ int main(int argc, char** argv) {
     const double d = argc > 3 ? std::strtod(argv[3], nullptr) : 2.5;
     const std::string in = ReadAll(argv[1]);
     // A record of the input has at least ten bytes, one of the output at
-    // most 80; only the pages written are touched.
-    const std::unique_ptr<char[]> out(new char[kHead.size() + (in.size() / 10 + 1) * 80]);
+    // most 96 with the room that the formatter writes after its last number;
+    // only the pages written are touched.
+    const std::unique_ptr<char[]> out(new char[kHead.size() + (in.size() / 10 + 1) * 96]);
     char* o = out.get();
     std::memcpy(o, kHead.data(), kHead.size());
     o += kHead.size();

@@ -137,59 +137,96 @@ TU128 WithPoint(TU128 text, int p) {
     return head | static_cast<TU128>('.') << bits | (text >> bits << 8) << bits;
 }
 
-void Store(char* o, TU128 text) { std::memcpy(o, &text, sizeof text); }
+// A text of up to 32 bytes in two words, lowest byte first, and its length.
+// It is stored as the two words, at once: a reader of the 32 bytes, as the
+// writer's memory of its last reals is, then takes them straight from the
+// stores instead of waiting for them to reach the cache.
+struct TText {
+    TU128 lo = 0, hi = 0;
+    int len = 0;
+};
+
+// The text (at most 16 bytes so far; what lies past its length is dropped)
+// with the n bytes of `bytes` after it: a shift by a number of bits that the
+// length decides, for the rarer layouts only.
+void Append(TText& t, TU128 bytes, int n) {
+    const int bits = 8 * t.len;
+    if (t.len == 0) {
+        t.lo = bytes;
+    } else if (t.len < 16) {
+        t.lo = (t.lo & ((static_cast<TU128>(1) << bits) - 1)) | bytes << bits;
+        t.hi = bytes >> (128 - bits);
+    } else {
+        t.hi = bytes;
+    }
+    t.len += n;
+}
 
 // 0 <= e10 <= 14: the integer digits, then the point and the fraction's
 // digits without its trailing zeros, when any is left.
-char* FixedLayout(const TDigits& d, int e10, char* o) {
+TText FixedLayout(const TDigits& d, int e10) {
     const int whole = e10 + 1;
     const int fraction = 15 - d.trailingZeros - whole;
-    if (fraction <= 0) {
-        Store(o, d.text);
-        return o + whole;
-    }
-    Store(o, WithPoint(d.text, whole));
-    return o + whole + 1 + fraction;
+    if (fraction <= 0) return {d.text, 0, whole};
+    return {WithPoint(d.text, whole), 0, whole + 1 + fraction};
 }
 
 // -4 <= e10 <= -1: "0.", the zeros after the point, the digits.
-char* SmallLayout(const TDigits& d, int e10, char* o) {
-    std::memcpy(o, "0.000000", 8);
-    o += 1 - e10;
-    Store(o, d.text);
-    return o + 15 - d.trailingZeros;
+TText SmallLayout(const TDigits& d, int e10) {
+    TText t{0x303030302E30ull, 0, 1 - e10};  // "0.0000", its zeros as many as needed
+    Append(t, d.text, 15 - d.trailingZeros);
+    return t;
 }
 
 // The first digit, the point and the others when there are any, then the
 // exponent: "1.5E-5", "1E15".
-char* ExponentLayout(const TDigits& d, int e10, char* o) {
+TText ExponentLayout(const TDigits& d, int e10) {
     const int significant = 15 - d.trailingZeros;
-    Store(o, WithPoint(d.text, 1));
-    o += significant > 1 ? significant + 1 : 1;
-    *o++ = 'E';
-    if (e10 < 0) *o++ = '-';
+    TText t{significant > 1 ? WithPoint(d.text, 1) : d.text, 0,
+            significant > 1 ? significant + 1 : 1};
     const int e = e10 < 0 ? -e10 : e10;
-    if (e >= 10) *o++ = static_cast<char>('0' + e / 10);
-    *o++ = static_cast<char>('0' + e % 10);
-    return o;
+    char exponent[4] = {'E'};
+    int n = 1;
+    if (e10 < 0) exponent[n++] = '-';
+    if (e >= 10) exponent[n++] = static_cast<char>('0' + e / 10);
+    exponent[n++] = static_cast<char>('0' + e % 10);
+    uint32_t bytes = 0;
+    std::memcpy(&bytes, exponent, sizeof bytes);
+    // Only the exponent's own bytes: the rest of the word is zeros.
+    Append(t, bytes & ((uint64_t(1) << 8 * n) - 1), n);
+    return t;
 }
 
 // %g's layout of the fifteen digits of n with the power of ten e10.
-char* Layout(uint64_t n, int e10, char* o) {
+TText Layout(uint64_t n, int e10) {
     const TDigits d = FifteenDigits(n);
-    if (e10 >= 0 && e10 < 15) return FixedLayout(d, e10, o);
-    if (e10 >= -4 && e10 < 0) return SmallLayout(d, e10, o);
-    return ExponentLayout(d, e10, o);
+    if (e10 >= 0 && e10 < 15) return FixedLayout(d, e10);
+    if (e10 >= -4 && e10 < 0) return SmallLayout(d, e10);
+    return ExponentLayout(d, e10);
+}
+
+// "-" before the text: every byte one place on.
+void Negate(TText& t) {
+    t.hi = t.hi << 8 | t.lo >> 120;
+    t.lo = t.lo << 8 | '-';
+    ++t.len;
+}
+
+void Store(char* o, const TText& t) {
+    std::memcpy(o, &t.lo, sizeof t.lo);
+    std::memcpy(o + 16, &t.hi, sizeof t.hi);
 }
 
 }  // namespace
 
 int Digits15(double v, char* out) {
-    if (!std::isfinite(v) || v == 0 || !(std::fabs(v) < 1e15)) return 0;
+    // NaN and the infinities fail the comparison too.
+    if (!(std::fabs(v) < 1e15) || v == 0) return 0;
     uint64_t n = 0;
     int e10 = 0;
     if (!Round15(v, n, e10)) return 0;
-    char* o = out;
-    if (std::signbit(v)) *o++ = '-';
-    return static_cast<int>(Layout(n, e10, o) - out);
+    TText t = Layout(n, e10);
+    if (std::signbit(v)) Negate(t);
+    Store(out, t);
+    return t.len;
 }

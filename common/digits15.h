@@ -8,7 +8,8 @@
 #pragma once
 
 // The text that std::to_chars(general, precision 15) gives for v, with its
-// exponent written as FloatToChars writes it ("1.5E-5"), into out (at least
-// 32 bytes); its length. 0 when v lies outside the magnitudes handled here
-// (zero, below 2^-16, from 1e15 on, not finite): the caller formats it.
+// exponent written as FloatToChars writes it ("1.5E-5"), into out: its
+// length, all 32 bytes of out written in two stores of 16. 0 when v lies
+// outside the magnitudes handled here (zero, below 2^-16, from 1e15 on, not
+// finite): the caller formats it.
 int Digits15(double v, char* out);

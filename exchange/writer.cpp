@@ -83,13 +83,14 @@ constexpr size_t kChunk = 1 << 15;
 int TRealTexts::Format(double v, char* out) {
     const auto bits = std::bit_cast<uint64_t>(v);
     for (const TEntry& e : entries_) {
-        if (e.len > 0 && e.bits == bits) {
+        if (e.bits == bits && e.len > 0) {
             std::memcpy(out, e.text, sizeof e.text);
             return e.len;
         }
     }
+    static_assert(sizeof entries_ / sizeof entries_[0] == 4);  // the mask below
     TEntry& e = entries_[next_];
-    next_ = (next_ + 1) % static_cast<int>(std::size(entries_));
+    next_ = (next_ + 1) & 3;
     e.bits = bits;
     e.len = FloatToChars(v, e.text);
     std::memcpy(out, e.text, sizeof e.text);
