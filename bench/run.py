@@ -297,22 +297,27 @@ class Bench:
     def check(self, case, path):
         self.hashes.setdefault(case, set()).add(sha256(path))
 
-    def varulo(self, folder, drawing, case, divisions=None, runner=None):
+    def varulo(self, folder, drawing, case, divisions=None, runner=None, before=False):
+        """One run; its output joins the case's outputs, or for the build
+        before becomes that build's output of the case."""
         folder.prepare(drawing, divisions)
         run = runner(folder.exe) if runner else measure([folder.exe])
         if run.status != 0:
             raise RuntimeError(f"{case}: {os.path.basename(folder.exe)} ended with {run.status}")
         run.output_size = os.path.getsize(folder.output)
-        self.check(case, folder.output)
+        if before:
+            self.before_hash[case] = sha256(folder.output)
+        else:
+            self.check(case, folder.output)
         return run
 
-    def before_output(self, folder, drawing, case, divisions=None):
+    def before_output(self, folder, drawing, case, divisions=None, main=False):
         """The output of the build before, once, for a case that the
-        reference does not hold."""
-        if case in self.reference or case in self.before_hash or not folder:
+        reference does not hold, and for the main size, which tells whether
+        that build draws as the reference has it."""
+        if (case in self.reference and not main) or case in self.before_hash or not folder:
             return
-        self.varulo(folder, drawing, case, divisions)
-        self.before_hash[case] = sha256(folder.output)
+        self.varulo(folder, drawing, case, divisions, before=True)
 
     def floor(self, drawing, case, out):
         run = measure([self.exe("floor_circles"), drawing, out, str(DISTANCE)])
@@ -371,7 +376,8 @@ class Bench:
                 result["window_folder"] = Folder(self.work, self.exe("varulo"))
         peer_out = os.path.join(self.work, "peer.txt")
         try:
-            for small, small_case in [(drawing, case)] + list(sizes.values()):
+            self.before_output(before, drawing, case, main=True)
+            for small, small_case in sizes.values():
                 self.before_output(before, small, small_case)
             for r in self.rounds():
                 # Each peer runs next to varulo-batch, whichever way round.
@@ -429,7 +435,7 @@ class Bench:
                     self.varulo(batch, drawing, case, divisions))]
                 if peers and before:
                     steps.append(lambda: result["before"].append(
-                        self.varulo(before, drawing, case, divisions)))
+                        self.varulo(before, drawing, case, divisions, before=True)))
                 if geos:
                     steps.append(lambda: result["geos"].append(geos.run()))
                 for g, (small, small_case) in sizes.items():
@@ -448,13 +454,23 @@ class Bench:
         return result
 
     def verify(self):
-        """Every case's outputs, whoever wrote them, against its reference."""
+        """Every case's outputs, whoever wrote them, against its reference:
+        bench/reference.json, or for a size that it lacks the output of the
+        build before, where that build draws the main size of the kind as
+        the reference has it (the offset chains have changed since)."""
+        def kind(case):
+            return case.split("-")[0]
+        trusted = {kind(c) for c, h in self.before_hash.items() if self.reference.get(c) == h}
         for case, digests in sorted(self.hashes.items()):
-            want = self.reference.get(case) or self.before_hash.get(case)
+            want = self.reference.get(case)
+            if want is None and kind(case) in trusted:
+                want = self.before_hash.get(case)
             if self.args.record:
                 continue
             if want is None:
-                self.notes.append(f"{case}: no reference to check against")
+                if len(digests) != 1:
+                    self.mismatches.append(f"{case}: the runs gave different outputs")
+                self.notes.append(f"{case}: no reference, every run gave the same output")
             elif digests != {want}:
                 others = ", ".join(d[:16] for d in sorted(digests - {want}))
                 self.mismatches.append(f"{case}: output {others} differs from the reference "
