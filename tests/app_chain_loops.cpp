@@ -31,7 +31,19 @@ TEST(ChainLoops, EachLoopIsCutWhereItsLinesCross) {
     const std::vector<TChainPt> loop = {{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, -5}, {15, -5}};
     const LoopCase cases[] = {
         {"one loop", loop, {0, 10, 20, 30, 40}, false, {{0, 0}, {5, 0}, {5, -5}, {15, -5}}},
-        {"a loop of half a turn or more is no fold", loop, {0, 60, 120, 180, 240}, false, loop},
+        {"a loop of exactly half a turn is still the part between",
+         loop,
+         {0, 60, 120, 180, 240},
+         false,
+         {{0, 0}, {5, 0}, {5, -5}, {15, -5}}},
+        // Lines 0 and 3 are 210 degrees apart along the curve: the shorter
+        // way round is through the gap between the ends, which are cut
+        // off, and the chain closes where the two cross.
+        {"an open chain whose ends cross closes there",
+         loop,
+         {0, 70, 140, 210, 280},
+         false,
+         {{5, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 0}}},
         {"touching is not crossing",
          {{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 0}, {5, -5}},
          {0, 10, 20, 30, 40},

@@ -11,90 +11,11 @@
 #include "app/offset/offset.h"
 #include "common/MyFunc.h"
 #include "platform/headless/headless.h"
+#include "tests/support/offset_chain.h"
 
 namespace {
 
-struct Pt {
-    double x, y;
-};
-
-// One written command: its keyword ("" for a bare line) and its numbers.
-struct Command {
-    std::u16string keyword;
-    std::vector<double> v;
-};
-
-std::vector<Command> Commands(const TJGdata& jg) {
-    std::vector<Command> out;
-    for (int i = 0; i < jg.t_MemN; ++i) {
-        std::u16string_view line = jg.t_Mem[i];
-        Command c;
-        size_t start = 0;
-        while (start <= line.size()) {
-            size_t end = line.find(u' ', start);
-            if (end == std::u16string_view::npos) end = line.size();
-            std::u16string_view field = line.substr(start, end - start);
-            if (start == 0 && !field.empty() && (field[0] < u'0' || field[0] > u'9') &&
-                field[0] != u'-' && field[0] != u'.')
-                c.keyword = field;
-            else
-                c.v.push_back(StrToFloatN(field));
-            start = end + 1;
-        }
-        out.push_back(c);
-    }
-    return out;
-}
-
-// The bare lines of the output as a chain of points: every line's start,
-// then the last line's end.
-std::vector<Pt> Chain(const std::vector<Command>& cmds) {
-    std::vector<Pt> pts;
-    for (const Command& c : cmds) {
-        EXPECT_EQ(c.keyword, u"");
-        EXPECT_EQ(c.v.size(), 4u);
-        if (c.v.size() != 4) return pts;
-        if (!pts.empty()) {
-            EXPECT_NEAR(pts.back().x, c.v[0], 1e-9) << "lines are not joined";
-            EXPECT_NEAR(pts.back().y, c.v[1], 1e-9) << "lines are not joined";
-            pts.back() = {c.v[0], c.v[1]};
-        } else {
-            pts.push_back({c.v[0], c.v[1]});
-        }
-        pts.push_back({c.v[2], c.v[3]});
-    }
-    return pts;
-}
-
-TJwwEntArc Arc(double cx, double cy, double cr, double sa, double ea, double he, double ka) {
-    TJwwEntArc a;
-    a.cx = cx;
-    a.cy = cy;
-    a.cr = cr;
-    a.sa = sa;
-    a.ea = ea;
-    a.he = he;
-    a.ka = ka;
-    return a;
-}
-
-Pt On(const TJwwEntArc& a, double t) {
-    Pt p;
-    EllipsePtDeg(a.cx, a.cy, a.cr, a.he, a.ka, t, p.x, p.y);
-    return p;
-}
-
-// Signed distance of p from the line a->b, positive on its left.
-double SideDistance(Pt a, Pt b, Pt p) {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    return (dx * (p.y - a.y) - dy * (p.x - a.x)) / std::hypot(dx, dy);
-}
-
-// p moved across the chord a->b to its right by d.
-Pt MovedAcross(Pt a, Pt b, Pt p, double d) {
-    const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
-    return {p.x + dy / len * d, p.y - dx / len * d};
-}
+using namespace offset_chain;
 
 class Offset : public ::testing::Test {
 protected:
@@ -190,7 +111,11 @@ void ExpectChain(const std::vector<Pt>& got, const std::vector<Pt>& want) {
     }
 }
 
-TEST_F(Offset, QuarterEllipseInSixStepsGivesSevenLines) {
+// Six chords, six lines: the last runs along the last moved chord from the
+// fifth vertex straight to the end point moved across that chord, (0.3284,
+// 54.9892), instead of out to its meeting with a chord beyond the arc, at
+// (0, 55.0108), and back.
+TEST_F(Offset, QuarterEllipseInSixStepsGivesSixLines) {
     ExpectChain(ChainOf(Arc(0, 0, 100, 0, 90, 0.5, 0), 5, 6),
                 {{104.8352, 1.2731},
                  {101.1468, 15.2811},
@@ -198,7 +123,6 @@ TEST_F(Offset, QuarterEllipseInSixStepsGivesSevenLines) {
                  {72.9964, 39.8337},
                  {51.4118, 48.1150},
                  {26.5564, 53.2627},
-                 {0.0000, 55.0108},
                  {0.3284, 54.9892}});
 }
 
@@ -225,7 +149,7 @@ TEST_F(Offset, InwardRhombusKeepsItsSharpCorners) {
 
 TEST_F(Offset, InwardChainHasAsManyLinesAndLiesInside) {
     const auto chain = ChainOf(Arc(0, 0, 100, 0, 90, 0.5, 0), -5, 6);
-    ASSERT_EQ(chain.size(), 8u);
+    ASSERT_EQ(chain.size(), 7u);
     for (const Pt& p : chain)
         EXPECT_LT(p.x * p.x / 1e4 + p.y * p.y / 2500, 1) << p.x << " " << p.y;
 }
@@ -233,7 +157,7 @@ TEST_F(Offset, InwardChainHasAsManyLinesAndLiesInside) {
 TEST_F(Offset, ArcThroughParameterZeroSweepsTheShortWay) {
     const TJwwEntArc a = Arc(0, 0, 100, 300, 60, 0.5, 0);
     const auto chain = ChainOf(a, 5, 4);
-    ASSERT_EQ(chain.size(), 6u);
+    ASSERT_EQ(chain.size(), 5u);
     const Pt start = MovedAcross(On(a, 300), On(a, 330), On(a, 300), 5);
     const Pt end = MovedAcross(On(a, 30), On(a, 60), On(a, 60), 5);
     EXPECT_NEAR(chain.front().x, start.x, 1e-9);
@@ -245,8 +169,8 @@ TEST_F(Offset, ArcThroughParameterZeroSweepsTheShortWay) {
 TEST_F(Offset, SweepWithinTheToleranceOfAFullTurnIsAFullEllipse) {
     const auto chain = ChainOf(Arc(0, 0, 100, 10, 370.00000000001, 0.5, 0), 5, 8);
     ASSERT_EQ(chain.size(), 9u);
-    EXPECT_NEAR(chain.front().x, chain.back().x, 1e-9);
-    EXPECT_NEAR(chain.front().y, chain.back().y, 1e-9);
+    EXPECT_EQ(chain.front().x, chain.back().x);
+    EXPECT_EQ(chain.front().y, chain.back().y);
 }
 
 // Where the lines through a0-a1 and b0-b1 meet (they are not parallel).
@@ -256,58 +180,37 @@ Pt Meet(Pt a0, Pt a1, Pt b0, Pt b1) {
     return {a0.x + t * dax, a0.y + t * day};
 }
 
-double Orient(Pt a, Pt b, Pt c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
-
-bool SegmentsCross(Pt a0, Pt a1, Pt b0, Pt b1) {
-    const double o1 = Orient(a0, a1, b0), o2 = Orient(a0, a1, b1);
-    const double o3 = Orient(b0, b1, a0), o4 = Orient(b0, b1, a1);
-    return ((o1 > 0 && o2 < 0) || (o1 < 0 && o2 > 0)) && ((o3 > 0 && o4 < 0) || (o3 < 0 && o4 > 0));
-}
-
-// The pairs of non-adjacent lines of a chain of points that cross; a closed
-// chain's last line is adjacent to its first.
-int CrossingPairs(const std::vector<Pt>& pts, bool closed) {
-    const int m = static_cast<int>(pts.size()) - 1;
-    int pairs = 0;
-    for (int i = 0; i < m; ++i)
-        for (int j = i + 2; j < m; ++j)
-            if (!(closed && i == 0 && j == m - 1) &&
-                SegmentsCross(pts[i], pts[i + 1], pts[j], pts[j + 1]))
-                ++pairs;
-    return pairs;
-}
-
-// The mitred chain as it was drawn before loops were cut and spikes
-// bevelled: its vertices, with the points that their chords share. Whether
-// it has neither a loop nor a vertex near or beyond twice |d| from the
-// ellipse.
+// The mitred chain, before loops are cut and spikes bevelled: the start
+// moved across the first chord, the vertices where consecutive moved chords
+// meet, and the end moved across the last chord (for a whole ellipse only
+// its vertices, round to the first again). Whether it has neither a loop
+// nor a vertex near or beyond twice |d| from the point that its two chords
+// share.
 bool Plain(const TJwwEntArc& a, double d, int32_t n, bool closed) {
     const double sweep = closed ? 360 : std::fmod(a.ea - a.sa + 720, 360);
     const double delta = sweep / n;
-    const int steps = closed ? n + 1 : n;
     auto moved = [&](int k) {  // the k-th chord moved across by d
         const Pt p = On(a, a.sa + (k - 1) * delta), q = On(a, a.sa + k * delta);
         return std::pair{MovedAcross(p, q, p, d), MovedAcross(p, q, q, d)};
     };
     std::vector<Pt> pts;
     if (!closed) pts.push_back(moved(1).first);
-    for (int k = 1; k <= steps; ++k) {
+    for (int k = 1; k <= (closed ? n : n - 1); ++k) {
         const auto [a0, a1] = moved(k);
         const auto [b0, b1] = moved(k + 1);
         const Pt x = Meet(a0, a1, b0, b1), p1 = On(a, a.sa + k * delta);
         if (std::hypot(x.x - p1.x, x.y - p1.y) > 1.99 * std::fabs(d)) return false;
         pts.push_back(x);
     }
-    if (!closed) pts.push_back(moved(n).second);
+    pts.push_back(closed ? pts.front() : moved(n).second);
     return CrossingPairs(pts, closed) == 0;
 }
 
 // Every vertex lies at the distance from both chords that meet there, the
 // open ends at the distance from their chord right across from the arc's
-// end points, and the count is n + 1 lines (open) or n (closed), wherever
-// the plain chain of mitred vertices has neither a loop nor a vertex more
-// than twice the distance from the ellipse: there nothing is cut or
-// bevelled, and the chain is what it always was.
+// end points, and the count is n lines, wherever the plain chain of mitred
+// vertices has neither a loop nor a vertex more than twice the distance
+// from the ellipse: there nothing is cut or bevelled.
 TEST_F(Offset, EveryVertexLiesAtTheDistanceFromItsTwoChords) {
     std::mt19937 random(20240611);
     std::uniform_real_distribution<double> unit(0, 1);
@@ -334,9 +237,10 @@ TEST_F(Offset, EveryVertexLiesAtTheDistanceFromItsTwoChords) {
         if (!Plain(a, d, n, closed)) continue;
         ++plain;
         const auto chain = ChainOf(a, d, n);
-        ASSERT_EQ(chain.size(), static_cast<size_t>(closed ? n + 1 : n + 2));
-        // Vertex X_k of chords k and k + 1; in an open chain it is point k.
-        for (int k = 1; k <= n; ++k) {
+        ASSERT_EQ(chain.size(), static_cast<size_t>(n + 1));
+        // Vertex X_k of chords k and k + 1: in an open chain point k, in a
+        // closed one point k - 1, the last point being the first again.
+        for (int k = 1; k <= (closed ? n : n - 1); ++k) {
             const Pt x = closed ? chain[k - 1] : chain[k];
             const auto [a0, a1] = chord(k);
             const auto [b0, b1] = chord(k + 1);
@@ -344,8 +248,8 @@ TEST_F(Offset, EveryVertexLiesAtTheDistanceFromItsTwoChords) {
             ASSERT_NEAR(SideDistance(b0, b1, x), -d, tol) << "vertex " << k;
         }
         if (closed) {
-            EXPECT_NEAR(chain.front().x, chain.back().x, tol);
-            EXPECT_NEAR(chain.front().y, chain.back().y, tol);
+            EXPECT_EQ(chain.front().x, chain.back().x);
+            EXPECT_EQ(chain.front().y, chain.back().y);
             continue;
         }
         const auto [f0, f1] = chord(1);
@@ -356,8 +260,12 @@ TEST_F(Offset, EveryVertexLiesAtTheDistanceFromItsTwoChords) {
         const Pt end = MovedAcross(l0, l1, l1, d);
         EXPECT_NEAR(chain.back().x, end.x, tol);
         EXPECT_NEAR(chain.back().y, end.y, tol);
+        // The last line lies on the last moved chord, and runs along it.
+        const Pt before = chain[chain.size() - 2];
+        EXPECT_NEAR(SideDistance(l0, l1, before), -d, tol);
+        EXPECT_GT((end.x - before.x) * (l1.x - l0.x) + (end.y - before.y) * (l1.y - l0.y), 0);
     }
-    // Most trials keep their chain as it was: the property above stays tested.
+    // Most trials need neither mend: the property above stays tested.
     EXPECT_GT(plain, 330);
 }
 
@@ -406,8 +314,10 @@ struct ChainCase {
 void ExpectSimpleAndAtTheDistance(const std::vector<Pt>& chain, const TJwwEntArc& a, double d,
                                   int32_t n, double sweep) {
     const bool closed = sweep == 360;
-    // An open chain over more than half a turn may meet its own ends.
-    if (closed || sweep <= 180) EXPECT_EQ(CrossingPairs(chain, closed), 0);
+    EXPECT_EQ(CrossingPairs(chain, closed || (chain.front().x == chain.back().x &&
+                                              chain.front().y == chain.back().y)),
+              0);
+    EXPECT_EQ(LinesRunningBack(chain), 0);
     const double major = std::max(a.cr, a.cr * a.he), k = std::min(a.he, 1 / a.he);
     const double step = sweep / n * std::numbers::pi / 180;
     const double regular = step * step / 8 * std::max(major, std::fabs(d) / (k * k));
@@ -520,19 +430,18 @@ TEST_F(Offset, EscapeDuringAFoldedChainSendsWhatWasWalkedCut) {
     EXPECT_EQ(CrossingPairs(chain, false), 0);
 }
 
-// At the first step, chords too flat to intersect: the chain starts from
-// this arc's own moved chord, not from the last vertex of the arc before.
-TEST_F(Offset, ParallelFirstChordsStartFromTheMovedChord) {
+// Chords so flat that their slopes differ by less than the tolerance still
+// meet: every vertex is drawn, at the distance from the ellipse, and no
+// point is carried over from the arc drawn before.
+TEST_F(Offset, NearlyParallelChordsStillMeetAtEveryVertex) {
     bool abort = false;
     OffsetArc(jg, Arc(500, 500, 100, 0, 90, 0.5, 0), 5, false, true, 6, abort);
     jg.StopJwwGaibu();
     const TJwwEntArc flat = Arc(0, 0, 100, 10, 50, 1e-13, 0);
     const auto chain = ChainOf(flat, 5, 4);
-    ASSERT_EQ(chain.size(), 3u);
-    const Pt first = On(flat, 20), last = On(flat, 50);
-    const double xs[] = {On(flat, 10).x, first.x, last.x};
+    ASSERT_EQ(chain.size(), 5u);
     for (size_t i = 0; i < chain.size(); ++i) {
-        EXPECT_NEAR(chain[i].x, xs[i], 1e-9) << i;
+        EXPECT_NEAR(chain[i].x, On(flat, 10 + 10.0 * i).x, 1e-9) << i;
         EXPECT_NEAR(chain[i].y, 5, 1e-9) << i;
     }
 }
@@ -547,18 +456,25 @@ struct EscapeCase {
 };
 
 TEST_F(Offset, EscapeStopsTheChainAndKeepsWhatWasDrawn) {
+    // An open chain stopped after k steps is the chain of its first k
+    // chords: k lines, the last one ending on the end of the k-th chord.
     const EscapeCase cases[] = {
-        {"open, never", 90, -1, false, 7, false},
+        {"open, never", 90, -1, false, 6, false},
         {"open, before the first step", 90, 0, false, 0, true},
-        {"open, after one step", 90, 1, false, 2, true},
-        {"open, after three steps", 90, 3, false, 4, true},
-        {"open, at the last step", 90, 5, false, 6, true},
+        {"open, after one step", 90, 1, false, 1, true},
+        {"open, after three steps", 90, 3, false, 3, true},
+        {"open, at the last step", 90, 5, false, 5, true},
         {"open, already aborted", 90, -1, true, 0, true},
         {"closed, never", 360, -1, false, 6, false},
         {"closed, after one step", 360, 1, false, 0, true},
         {"closed, after three steps", 360, 3, false, 2, true},
     };
     const TJwwEntArc base = Arc(0, 0, 100, 0, 90, 0.5, 0);
+    const std::vector<Command> whole = [&] {
+        bool abort = false;
+        OffsetArc(jg, base, 5, false, true, 6, abort);
+        return Out();
+    }();
     for (const EscapeCase& k : cases) {
         SCOPED_TRACE(k.what);
         platform::headless::Reset();
@@ -572,7 +488,9 @@ TEST_F(Offset, EscapeStopsTheChainAndKeepsWhatWasDrawn) {
         const auto out = Out();
         ASSERT_EQ(out.size(), k.lines);
         if (k.ea != 90 || !k.aborted || k.lines == 0) continue;
-        // The open chain still ends on the end of the last chord drawn.
+        // The lines before the last are those of the whole chain; the last
+        // one ends on the end of the last chord drawn.
+        for (size_t i = 0; i + 1 < out.size(); ++i) EXPECT_EQ(out[i].v, whole[i].v) << i;
         const long long steps = k.escapeFrom;
         const Pt p0 = On(a, 15.0 * (steps - 1)), p1 = On(a, 15.0 * steps);
         const Pt end = MovedAcross(p0, p1, p1, 5);

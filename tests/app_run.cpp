@@ -78,14 +78,15 @@ TEST_F(Run, EscapeAmongTheCirclesKeepsWhatCameBefore) {
 }
 
 TEST_F(Run, EscapeInsideAChainEndsItAndStopsTheArcs) {
-    // Poll 0 for the arc, polls 1 and 2 for two steps; down at the third.
+    // Poll 0 for the arc, polls 1 and 2 for two steps; down at the third:
+    // the first arc ends as a chain of those two chords, two lines.
     platform::headless::HoldEscapeFromPoll(3);
     const auto texts =
         Ok("ci 0 0 100 0 90 0.5 0\r\nci 0 0 100 0 90 0.5 0\r\n", Settings(0, 1, 1, 6));
     EXPECT_EQ(texts, (std::vector<std::string>{"作図処理中です", "円弧楕円データ処理中です(1/2)",
                                                "円弧楕円データ処理中です(2/2)", "中断"}));
     const auto lines = Written();
-    ASSERT_EQ(lines.size(), 4u + 3u + 1u);
+    ASSERT_EQ(lines.size(), 4u + 2u + 1u);
     EXPECT_EQ(lines[2], "lc9");
     EXPECT_EQ(lines.back(), "lc1") << "the colour is restored after an abort too";
 }

@@ -2,17 +2,16 @@
 //
 // The rule, which makes nested and overlapping loops come out the same way
 // every time: the lines are taken in order; each line still kept is joined
-// to the farthest line ahead of it (less than half a turn ahead, passing
-// the end of a closed chain) that crosses what is left of it, and the lines
-// between the two are dropped. No kept line then crosses another less than
-// half a turn away: a line that crossed one beyond the join would have been
-// joined to that one.
+// to the farthest line ahead of it (at most half a turn ahead, or passing
+// the chain's end, for a closed chain its first point and for an open one
+// its gap) that crosses what is left of it, and the lines between the two
+// are dropped. No kept line then crosses another: a line that crossed one
+// beyond the join would have been joined to that one.
 #include "app/offset/chain_loops.h"
 
 #include <algorithm>
 
 #include "app/offset/chain_crossings.h"
-#include "common/MyFunc.h"
 
 namespace {
 
@@ -20,7 +19,8 @@ constexpr double kHalfTurn = 180;
 constexpr double kTurn = 360;
 
 // How far ahead of line i line j lies along the curve, in degrees; ahead of
-// the last line of a closed chain come its first ones again.
+// the last line come the first ones again, past a closed chain's first
+// point or across the gap between an open chain's ends.
 double Ahead(const TChain& c, int32_t i, int32_t j) {
     const double f = c.at[j] - c.at[i];
     return j < i ? f + kTurn : f;
@@ -31,14 +31,15 @@ struct TPartner {
     double ahead;
 };
 
-// For each line, the lines ahead of it that it crosses and that close a
-// loop with it, the farthest first.
+// For each line, the lines ahead of it that it crosses, the farthest first.
+// Of two lines i < j that cross, j is ahead of i when the lines between them
+// span at most half a turn; otherwise i is ahead of j, the other way round.
 std::vector<std::vector<TPartner>> Partners(const TChain& c) {
     std::vector<std::vector<TPartner>> p(c.at.size());
     for (const auto& [i, j] : CrossingLines(c)) {
-        if (Ahead(c, i, j) < kHalfTurn)
+        if (Ahead(c, i, j) <= kHalfTurn)
             p[i].push_back({j, Ahead(c, i, j)});
-        else if (c.closed && Ahead(c, j, i) < kHalfTurn)
+        else
             p[j].push_back({i, Ahead(c, j, i)});
     }
     for (auto& list : p)
@@ -48,13 +49,12 @@ std::vector<std::vector<TPartner>> Partners(const TChain& c) {
     return p;
 }
 
-// Where the lines through the two lines of the chain meet, found as the
-// chain's vertices are; should the slopes be too close for that, from the
-// sides on which the second line's ends lie.
+// Where line i, which is joined to line j ahead of it, meets j: along i, by
+// the sides on which i's ends lie of j. Both lines are taken as walked,
+// before any cut, so that the point does not depend on the order of cuts
+// (a cut line lies on the same line).
 TChainPt Meeting(const TChain& c, int32_t i, int32_t j) {
     const TChainPt a0 = c.pts[i], a1 = c.pts[i + 1], b0 = c.pts[j], b1 = c.pts[j + 1];
-    TChainPt x;
-    if (LineMeet(a0.x, a0.y, a1.x, a1.y, b0.x, b0.y, b1.x, b1.y, x.x, x.y)) return x;
     const double s0 = (b1.x - b0.x) * (a0.y - b0.y) - (b1.y - b0.y) * (a0.x - b0.x);
     const double s1 = (b1.x - b0.x) * (a1.y - b0.y) - (b1.y - b0.y) * (a1.x - b0.x);
     const double t = s0 / (s0 - s1);

@@ -8,9 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-struct TChainPt {
-    double x = 0, y = 0;
-};
+#include "app/offset/chain_point.h"
 
 // Line k runs from pts[k] to pts[k + 1]; at[k] says where along the curve
 // it lies: the parameter, in degrees from the chain's start, of what it
@@ -29,10 +27,11 @@ struct TChainLine {
 
 // The lines of the chain with every loop cut out, in the chain's order:
 // where a line crosses a later, non-adjacent one (their interiors cross),
-// the lines between them are dropped and the two are joined where they
-// cross. The part between two lines is a loop only when it spans less than
-// half a turn of the curve, as every fold of an offset does; in a closed
-// chain that is the shorter way round, which may pass the chain's first
-// point. An open chain's two ends that meet (an arc of nearly a whole turn)
-// are not a loop and stay.
+// the lines of the loop between them are dropped and the two are joined
+// where they cross. The loop is the shorter way round from one to the
+// other: the lines between them when those span at most half a turn of the
+// curve (as every fold of an offset does), otherwise the lines beyond them,
+// which pass the first point of a closed chain, or the ends of an open one
+// (an arc of nearly a whole turn whose ends meet: it then closes where they
+// cross). No two lines of the result cross.
 std::vector<TChainLine> CutLoops(const TChain& chain);

@@ -1,9 +1,13 @@
-// The lines of an inward offset chain, kept for the loop cut.
+// The lines of an offset chain, sent at once or kept for the loop cut.
 #include "app/offset/chain_sink.h"
 
 #include <vector>
 
+#include "exchange/shared_rules.h"
+
 namespace {
+
+constexpr double kHalfTurn = 180;
 
 // Kept from one chain to the next, emptied: a chain of 10001 lines would
 // otherwise fault in its pages afresh every time.
@@ -18,8 +22,15 @@ TChain& Storage(int32_t steps) {
 
 }  // namespace
 
-TKeptLines::TKeptLines(TJGdata& JG, double delta, int32_t steps)
-    : JG_(JG), delta_(delta), chain_(Storage(steps)) {}
+void TLineSender::LineTo(TChainPt p) {
+    const TChainPt q = frame_.Place(p);
+    if (rules::Coincide(last_.x, last_.y, q.x, q.y)) return;
+    JG_.S_Line(last_.x, last_.y, q.x, q.y);
+    last_ = q;
+}
+
+TKeptLines::TKeptLines(TJGdata& JG, const TChainFrame& frame, double delta, int32_t steps)
+    : send_(JG, frame), delta_(delta), chain_(Storage(steps)) {}
 
 void TKeptLines::Start(TChainPt p) { chain_.pts.push_back(p); }
 
@@ -29,23 +40,25 @@ void TKeptLines::Add(TChainPt p, double at) {
 }
 
 // A line that runs backwards along its chord marks a fold.
-void TKeptLines::LineTo(TChainPt p, TChainPt from, TChainPt to, int32_t k) {
+void TKeptLines::LineTo(TChainPt p, TChainPt dir, int32_t k) {
     const TChainPt q = chain_.pts.back();
-    if ((p.x - q.x) * (to.x - from.x) + (p.y - q.y) * (to.y - from.y) < 0) folds_ = true;
+    if ((p.x - q.x) * dir.x + (p.y - q.y) * dir.y < 0) folds_ = true;
     Add(p, (k - 0.5) * delta_);
 }
 
 void TKeptLines::BevelTo(TChainPt p, int32_t k) { Add(p, k * delta_); }
 
-void TKeptLines::EndAt(TChainPt p, int32_t k) { Add(p, (k - 0.5) * delta_); }
-
-void TKeptLines::Finish(bool closed) {
+void TKeptLines::Finish(bool closed, double span) {
     const std::vector<TChainPt>& pts = chain_.pts;
-    if (!folds_) {
-        for (size_t k = 0; k + 1 < pts.size(); ++k)
-            JG_.S_Line(pts[k].x, pts[k].y, pts[k + 1].x, pts[k + 1].y);
+    if (pts.size() < 2) return;
+    chain_.closed = closed;
+    if (!folds_ && (closed || span <= kHalfTurn)) {
+        send_.MoveTo(pts.front());
+        for (size_t k = 1; k < pts.size(); ++k) send_.LineTo(pts[k]);
         return;
     }
-    chain_.closed = closed;
-    for (const TChainLine& l : CutLoops(chain_)) JG_.S_Line(l.from.x, l.from.y, l.to.x, l.to.y);
+    const std::vector<TChainLine> lines = CutLoops(chain_);
+    if (lines.empty()) return;
+    send_.MoveTo(lines.front().from);
+    for (const TChainLine& l : lines) send_.LineTo(l.to);
 }

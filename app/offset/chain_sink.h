@@ -1,63 +1,71 @@
 // Where the lines of an offset chain go while it is walked.
 //
-// An outward chain turns away from its moved chords at every vertex: it
-// never runs back along a chord and cannot close a loop, so its lines are
-// sent at once (TSentLines), while the next step's geometry is computed; the
-// walk is a template on where its lines go, so that this path stays as
-// light as the plain loop it was. An inward chain is kept (TKeptLines) until
-// its end, when its loops can be cut.
+// The walk hands over points in the ellipse's own frame. An outward chain
+// turns away from its moved chords at every vertex: it never runs back along
+// a chord and cannot close a loop, so its lines are sent at once
+// (TSentLines), while the next step's geometry is computed; the walk is a
+// template on where its lines go, so that this path stays as light as a
+// plain loop. An inward chain is kept (TKeptLines) until its end, when its
+// loops can be cut.
 #pragma once
 
 #include <cstdint>
 
 #include "app/offset/chain_loops.h"
+#include "app/offset/chain_point.h"
 #include "exchange/JwwGaibu.h"
+
+// Sends a polyline, point by point, placed in the drawing. A point that the
+// writer would take for the one before (closer than the tolerance in both
+// coordinates) is passed over, so that the lines sent stay joined end to
+// start instead of leaving the gap of a dropped line.
+class TLineSender {
+public:
+    TLineSender(TJGdata& JG, const TChainFrame& frame) : JG_(JG), frame_(frame) {}
+
+    void MoveTo(TChainPt p) { last_ = frame_.Place(p); }
+    void LineTo(TChainPt p);
+
+private:
+    TJGdata& JG_;
+    TChainFrame frame_;
+    TChainPt last_;
+};
 
 class TSentLines {
 public:
-    explicit TSentLines(TJGdata& JG) : JG_(JG) {}
+    TSentLines(TJGdata& JG, const TChainFrame& frame) : send_(JG, frame) {}
 
-    void Start(TChainPt p) { last_ = p; }
-    void LineTo(TChainPt p, TChainPt, TChainPt, int32_t) { Send(p); }
-    void BevelTo(TChainPt p, int32_t) { Send(p); }
-    void EndAt(TChainPt p, int32_t) { Send(p); }
-    void Finish(bool) {}
+    void Start(TChainPt p) { send_.MoveTo(p); }
+    // The line to p along the k-th moved chord, which runs in direction dir.
+    void LineTo(TChainPt p, TChainPt, int32_t) { send_.LineTo(p); }
+    // The bevel at the k-th vertex, to p.
+    void BevelTo(TChainPt p, int32_t) { send_.LineTo(p); }
+    void Finish(bool, double) {}
 
 private:
-    void Send(TChainPt p) {
-        JG_.S_Line(last_.x, last_.y, p.x, p.y);
-        last_ = p;
-    }
-
-    TJGdata& JG_;
-    TChainPt last_;
+    TLineSender send_;
 };
 
 class TKeptLines {
 public:
     // `delta`: the walk's step in degrees; `steps`: how many it takes.
-    TKeptLines(TJGdata& JG, double delta, int32_t steps);
+    TKeptLines(TJGdata& JG, const TChainFrame& frame, double delta, int32_t steps);
 
     void Start(TChainPt p);
-    // The line to p along the k-th moved chord, which runs from `from` to `to`.
-    void LineTo(TChainPt p, TChainPt from, TChainPt to, int32_t k);
-    // The bevel at the k-th vertex, to p.
+    void LineTo(TChainPt p, TChainPt dir, int32_t k);
     void BevelTo(TChainPt p, int32_t k);
-    // The closing line of an open chain, to p on its last, k-th chord.
-    // Outwards it runs back along that chord, within the line before it,
-    // and closes no loop of its own.
-    void EndAt(TChainPt p, int32_t k);
     // Sends what was kept, its loops cut; `closed` when its last point
-    // closes on its first.
-    void Finish(bool closed);
+    // is its first, `span` the degrees of the curve that its chords cover.
+    void Finish(bool closed, double span);
 
 private:
     void Add(TChainPt p, double at);
 
-    TJGdata& JG_;
+    TLineSender send_;
     double delta_;
-    // Whether some line runs backwards along its chord: without one the
-    // chain cannot close a loop within half a turn.
+    // Whether some line runs backwards along its chord: without one, a
+    // chain over at most half a turn, or a closed one, cannot cross itself.
     bool folds_ = false;
     TChain& chain_;
 };

@@ -106,9 +106,9 @@ class HostRun(unittest.TestCase):
              "drawn: 4 entities", {"circle": (1, SELECTION_ATTRS),
                                    "arcs and ellipses": (3, SELECTION_ATTRS)}),
             ("elliptic arcs as chains of 8", dict(r1=2.5, cb2=1, cb3=1, sep=8),
-             # the open elliptic arc gives 9 lines, the full ellipse 8
-             "drawn: 19 entities", {"circle": (1, aux), "arc or ellipse": (1, aux),
-                                    "lines": (17, aux)}),
+             # the open elliptic arc gives 8 lines, the full ellipse 8
+             "drawn: 18 entities", {"circle": (1, aux), "arc or ellipse": (1, aux),
+                                    "lines": (16, aux)}),
             ("all used up inwards", dict(r1=-12), "drawn: 0 entities", {}),
         ]
         for name, settings, total, groups in cases:

@@ -195,8 +195,9 @@ class Hostile(unittest.TestCase):
         self.assertEqual(chain[10000:20000], first)
 
     def test_division_count_out_of_range_is_72(self):
+        # 72 divisions of the open arc: 72 lines.
         chain = chain_of(self.run_case("division_count_1e999").exchange)
-        self.assertEqual(len(chain), 73)
+        self.assertEqual(len(chain), 72)
 
 
 if __name__ == "__main__":
