@@ -24,6 +24,9 @@ void TForm1::FreeExchange() { JG.reset(); }
 // status label is repainted, and Escape is read from the key state.
 void TForm1::GenerationPass() {
     bool abort = false;
+    // The output goes into the new file as it grows: a pass of millions of
+    // lines neither holds them all nor pauses to copy them.
+    JG->StreamTempFile(AppPath + kExchangeName);
     ShowStatus(u"作図処理中です");
     if (JG->Zusun) JG->SendMem(u"bz");
     SendAttributes();

@@ -20,3 +20,9 @@ endforeach()
 # window is one for all of them, whatever X display each draws on: two
 # tests that drive windows at once would take the focus from each other.
 set_tests_properties(e2e_test_window_wine e2e_test_double_start PROPERTIES RESOURCE_LOCK wine_desktop)
+# Its key state is one for all of them too, and an Escape that the window
+# test releases after its program has ended stays down in it for the rest
+# of the session: the tests of varulo-host's replay and offset, which poll
+# the system's key state, run before it.
+set_tests_properties(e2e_test_window_wine PROPERTIES DEPENDS
+                     "e2e_test_accuracy;e2e_test_replay;e2e_test_save_faults")

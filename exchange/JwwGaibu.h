@@ -18,8 +18,11 @@
 //   replay.cpp    S_EntAll, S_EntAllp and the private senders
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,6 +146,10 @@ struct TJwwMojisyu {
 // with any other unit is kept aside as text until the file is encoded. Its
 // Length() is the count of lines in use rounded up to a multiple of 1000,
 // like every list of TJGdata; the lines past the count are empty spares.
+//
+// A writer that streams (TJGdata::StreamTempFile) writes the lines out as
+// the buffer fills and then Forget()s them: the count goes on, the storage
+// is used again, and only the lines from First() on are held.
 class TLineBuffer {
 public:
     // A line kept aside: its index and where its bytes belong in Bytes().
@@ -151,6 +158,8 @@ public:
         size_t offset;
         std::u16string text;
     };
+    // Appends a text's bytes in the file's encoding.
+    using TEncoder = void (*)(std::u16string_view text, std::string& out);
 
     TLineBuffer() = default;
     ~TLineBuffer();
@@ -159,12 +168,24 @@ public:
 
     // A place in the buffer to come back to: Rewind(mark) takes back every
     // line written since Mark(), as if none had been. A mark lasts until
-    // the next Clear.
+    // the next Clear, and needs a THold from before it was taken until the
+    // rewind, so that no line after it is written out meanwhile.
     struct TMark {
         size_t size;
         int count;
         int length;
         size_t aside;
+    };
+    // While one lasts, the buffer's lines are not written out.
+    class THold {
+    public:
+        explicit THold(TLineBuffer& mem) : mem_(mem) { ++mem_.holds_; }
+        ~THold() { --mem_.holds_; }
+        THold(const THold&) = delete;
+        THold& operator=(const THold&) = delete;
+
+    private:
+        TLineBuffer& mem_;
     };
 
     void Append(std::u16string_view line);
@@ -176,28 +197,50 @@ public:
     void Clear();
     TMark Mark() const { return {size_, count_, length_, aside_.size()}; }
     void Rewind(const TMark& mark);
-    // Line i; the view lasts until the next Append or Clear.
+    // Line i; the view lasts until the next Append or Clear. Empty for a
+    // line that was written out.
     std::u16string_view operator[](int i) const;
     int Length() const { return length_; }
     int Count() const { return count_; }
 
-    // The ASCII lines with their line breaks, after the UTF-8 byte-order mark
-    // when `mark` is set; the lines of Aside() belong at their offsets.
+    // The ASCII lines held with their line breaks, after the UTF-8
+    // byte-order mark when `mark` is set; the lines of Aside() belong at
+    // their offsets.
     std::string_view Bytes(bool mark) const;
     const std::vector<TAside>& Aside() const { return aside_; }
+    // Appends the file's bytes of the lines held before line `count`: the
+    // ASCII ones as they stand, those kept aside through encode, each
+    // followed by CR LF; no byte-order mark.
+    void Encode(int count, TEncoder encode, std::string& out) const;
+
+    // ---- streaming ----
+    // The index of the first line held: the lines before it were written out.
+    int First() const { return first_; }
+    // About the memory the lines held take, in bytes.
+    size_t Size() const { return size_ - std::min(size_, kMarkRoom) + 2 * asideUnits_; }
+    bool Holding() const { return holds_ > 0; }
+    // Drops the lines held, which have been written out; the count goes on.
+    void Forget();
 
 private:
+    static constexpr size_t kMarkRoom = 3;  // the UTF-8 mark before the lines
+
     void Reserve(size_t more);
     void CountLine();
     void WidenUpTo(int i) const;
+    void ForgetWidened();
 
     char* bytes_ = nullptr;  // the mark's room, then the lines
     size_t size_ = 0;
     size_t capacity_ = 0;
     std::vector<TAside> aside_;
+    size_t asideUnits_ = 0;  // the units of the texts of aside_
     int count_ = 0;
     int length_ = 0;
-    // operator[]'s text of the lines, widened on demand (tests and tools)
+    int first_ = 0;
+    int holds_ = 0;
+    // operator[]'s text of the lines held, widened on demand (tests and
+    // tools): the ends of lines First() + k.
     mutable std::u16string wide_;
     mutable std::vector<size_t> wideEnds_;
     mutable size_t wideFrom_ = 0;  // the offset in bytes_ of the next line to widen
@@ -222,6 +265,9 @@ private:
 };
 
 class TTokenizer;
+namespace platform {
+class NewFile;
+}
 
 class TJGdata {
 public:
@@ -255,6 +301,23 @@ public:
     bool SaveTempFile(const std::u16string& fn, std::u16string& failure);
     // The bytes that SaveTempFile writes: the encoded lines with their breaks.
     std::string TempFileBytes() const;
+    // Opts into writing the file as the output grows, for a run whose
+    // output need not stand in memory (a long chain of lines): whenever the
+    // buffer holds about a megabyte, its lines go into the new file beside
+    // fn, in the encoding SaveTempFile writes, and the buffer starts again
+    // in the same storage. fn itself stays as it was until SaveTempFile(fn)
+    // writes the rest and puts the new file in its place, whole or not at
+    // all by the same rules as without streaming; a failure on the way (a
+    // full disk) shows there, as its false and reason. Meanwhile t_MemN
+    // counts every line sent and t_Mem holds those not yet written out
+    // (TempFileBytes gives theirs). SaveTempFile ends the streaming; when
+    // lines were written out on the way, it also empties the buffer, as
+    // StopJwwGaibu does, and fails for another name than fn, giving
+    // kStreamedElsewhere. A short output is written at the end, as without
+    // streaming.
+    void StreamTempFile(const std::u16string& fn);
+    static constexpr char16_t kStreamedElsewhere[] =
+        u"the output was being written for another file";
     void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
     void S_Comment(std::u16string_view s);
     void S_Area();
@@ -504,6 +567,15 @@ private:
     void ReadTempLine(std::u16string_view line, TTokenizer& fields);
     // writer: the old exchange file after a failed save
     static std::u16string WithoutOldFile(const std::u16string& fn);
+    // writer: the file written as the output grows (StreamTempFile)
+    struct TNewFileEnd {
+        void operator()(platform::NewFile* file) const;
+    };
+    std::u16string w_StreamName;  // empty while the run does not stream
+    size_t w_FlowAt = SIZE_MAX;   // the buffer's Size() at which it is written out
+    std::unique_ptr<platform::NewFile, TNewFileEnd> w_NewFile;
+    void FlowOut();
+    bool FinishStream(const std::u16string& fn, std::u16string& failure);
     // the replay's private senders
     void S_EntLine(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid);
     void S_EntLinep(int32_t n, int32_t p, int32_t& cur, int32_t lgrp, int32_t lay, int32_t col,

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr char kMark[] = "\xEF\xBB\xBF";
-constexpr size_t kMarkSize = 3;
+constexpr size_t kMarkSize = sizeof kMark - 1;
 constexpr size_t kFirstBlock = size_t(1) << 16;
 
 // Narrows the line into out; false when it is not ASCII that the host reads
@@ -48,6 +48,7 @@ void TLineBuffer::Reserve(size_t more) {
 void TLineBuffer::Append(std::u16string_view line) {
     if (NarrowLine(line, Room(line.size()))) return Commit(line.size());
     aside_.push_back(TAside{count_, size_ - kMarkSize, std::u16string(line)});
+    asideUnits_ += line.size();
     CountLine();
 }
 
@@ -73,7 +74,8 @@ void TLineBuffer::Clear() {
     bytes_ = nullptr;
     size_ = capacity_ = 0;
     std::vector<TAside>().swap(aside_);
-    count_ = length_ = 0;
+    asideUnits_ = 0;
+    count_ = length_ = first_ = 0;
     std::u16string().swap(wide_);
     std::vector<size_t>().swap(wideEnds_);
     wideFrom_ = 0;
@@ -85,14 +87,31 @@ void TLineBuffer::Rewind(const TMark& mark) {
     size_ = mark.size;
     count_ = mark.count;
     length_ = mark.length;
+    for (size_t k = mark.aside; k < aside_.size(); ++k) asideUnits_ -= aside_[k].text.size();
     aside_.erase(aside_.begin() + static_cast<std::ptrdiff_t>(mark.aside), aside_.end());
     // Lines past the mark that were read go from the widened text too; the
     // next line to widen starts where the mark's bytes end.
-    if (wideEnds_.size() > static_cast<size_t>(count_)) {
-        wideEnds_.resize(static_cast<size_t>(count_));
+    const auto held = static_cast<size_t>(count_ - first_);
+    if (wideEnds_.size() > held) {
+        wideEnds_.resize(held);
         wide_.resize(wideEnds_.empty() ? 0 : wideEnds_.back());
         wideFrom_ = size_ - kMarkSize;
     }
+}
+
+// The storage stays, and so does the mark's room at its start.
+void TLineBuffer::Forget() {
+    if (bytes_) size_ = kMarkSize;
+    aside_.clear();
+    asideUnits_ = 0;
+    first_ = count_;
+    ForgetWidened();
+}
+
+void TLineBuffer::ForgetWidened() {
+    wide_.clear();
+    wideEnds_.clear();
+    wideFrom_ = 0;
 }
 
 std::string_view TLineBuffer::Bytes(bool mark) const {
@@ -101,14 +120,37 @@ std::string_view TLineBuffer::Bytes(bool mark) const {
     return std::string_view(bytes_ + from, size_ - from);
 }
 
-// Widens every line not yet widened, once i is among them: a caller that
-// reads the lines one after the other widens the buffer once.
-void TLineBuffer::WidenUpTo(int i) const {
-    if (static_cast<size_t>(i) < wideEnds_.size()) return;
+void TLineBuffer::Encode(int count, TEncoder encode, std::string& out) const {
     const std::string_view bytes = Bytes(false);
-    auto aside = std::lower_bound(aside_.begin(), aside_.end(), static_cast<int>(wideEnds_.size()),
+    size_t from = 0;
+    int line = first_;
+    for (const TAside& a : aside_) {
+        if (a.index >= count) break;
+        // The ASCII lines line .. a.index - 1, then the line kept aside.
+        out.append(bytes.substr(from, a.offset - from));
+        from = a.offset;
+        encode(a.text, out);
+        out.append("\r\n");
+        line = a.index + 1;
+    }
+    size_t end = bytes.size();
+    if (count < count_) {
+        // No ASCII line holds a line feed of its own.
+        end = from;
+        for (; line < count; ++line) end = bytes.find('\n', end) + 1;
+    }
+    out.append(bytes.substr(from, end - from));
+}
+
+// Widens every line held not yet widened, once i is among them: a caller
+// that reads the lines one after the other widens the buffer once.
+void TLineBuffer::WidenUpTo(int i) const {
+    if (static_cast<size_t>(i - first_) < wideEnds_.size()) return;
+    const std::string_view bytes = Bytes(false);
+    const int next = first_ + static_cast<int>(wideEnds_.size());
+    auto aside = std::lower_bound(aside_.begin(), aside_.end(), next,
                                   [](const TAside& a, int index) { return a.index < index; });
-    for (int line = static_cast<int>(wideEnds_.size()); line < count_; ++line) {
+    for (int line = next; line < count_; ++line) {
         if (aside != aside_.end() && aside->index == line) {
             wide_.append((aside++)->text);
         } else {
@@ -122,8 +164,9 @@ void TLineBuffer::WidenUpTo(int i) const {
 }
 
 std::u16string_view TLineBuffer::operator[](int i) const {
-    if (i < 0 || i >= count_) return {};
+    if (i < first_ || i >= count_) return {};
     WidenUpTo(i);
-    const size_t begin = i == 0 ? 0 : wideEnds_[static_cast<size_t>(i) - 1];
-    return std::u16string_view(wide_).substr(begin, wideEnds_[static_cast<size_t>(i)] - begin);
+    const auto k = static_cast<size_t>(i - first_);
+    const size_t begin = k == 0 ? 0 : wideEnds_[k - 1];
+    return std::u16string_view(wide_).substr(begin, wideEnds_[k] - begin);
 }

@@ -64,6 +64,7 @@ std::vector<std::pair<int32_t, int32_t>> GroupedLines(const TJGdata& d) {
 template <class Send>
 void TJGdata::SendBitsAnd(int32_t attr, Send send) {
     if (attr == 0) return send();
+    const TLineBuffer::THold hold(t_Mem);
     const TLineBuffer::TMark mark = t_Mem.Mark();
     const int32_t memN = t_MemN;
     const TRealTexts texts = w_RealTexts;

@@ -74,9 +74,12 @@ private:
     TRealTexts& texts_;
 };
 
-// Encodes in chunks of whole lines, so that neither the whole file nor each
-// line needs a UTF-16 copy of its own.
-constexpr size_t kChunk = 1 << 15;
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+// A streaming run writes its buffer out at about this size: large enough
+// that the writes cost nothing against the lines, small enough to stay in
+// the caches and never to pause a pass.
+constexpr size_t kFlowSize = size_t(1) << 20;
 
 }  // namespace
 
@@ -129,16 +132,19 @@ void TJGdata::SendMem(std::u16string_view s) {
         t_Mem.Append(line);
     }
     t_MemN = t_Mem.Count();
+    if (t_Mem.Size() >= w_FlowAt) FlowOut();
 }
 
 void TJGdata::SendCommand(size_t length) {
     t_Mem.Commit(length);
     t_MemN = t_Mem.Count();
+    if (t_Mem.Size() >= w_FlowAt) FlowOut();
 }
 
 void TJGdata::StopJwwGaibu() {
     t_Mem.Clear();
     t_MemN = 0;
+    w_NewFile.reset();
 }
 
 void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) {
@@ -167,32 +173,31 @@ std::optional<std::string_view> Unencoded(const TLineBuffer& mem, int count, boo
     return mem.Bytes(utf8);
 }
 
+TLineBuffer::TEncoder EncoderFor(bool utf8) {
+    return utf8 ? platform::AppendUtf8 : platform::AppendAnsi;
+}
+
+// The bytes of the lines held before line count, after the mark when
+// `mark` is set: exact for ASCII, with room for the lines kept aside.
+std::string Encoded(const TLineBuffer& mem, int count, bool utf8, bool mark) {
+    size_t aside = 0;
+    for (const TLineBuffer::TAside& a : mem.Aside()) aside += 3 * a.text.size() + 2;
+    std::string out;
+    out.reserve(mem.Bytes(false).size() + aside + 3);
+    if (mark) out = kUtf8Mark;
+    mem.Encode(count, EncoderFor(utf8), out);
+    return out;
+}
+
 }  // namespace
+
+void TJGdata::TNewFileEnd::operator()(platform::NewFile* file) const { delete file; }
 
 std::string TJGdata::TempFileBytes() const {
     const int count = std::min(t_MemN, t_Mem.Count());
     if (const auto bytes = Unencoded(t_Mem, count, MojiCode)) return std::string(*bytes);
-    void (*encode)(std::u16string_view, std::string&) =
-        MojiCode ? platform::AppendUtf8 : platform::AppendAnsi;
-    // Enough for ASCII, which nearly every command is, and the encoder's
-    // room for one chunk.
-    size_t units = 0;
-    for (int i = 0; i < count; ++i) units += t_Mem[i].size() + 2;
-    std::string out;
-    out.reserve(units + 3 * (kChunk + 2));
-    if (MojiCode) out = "\xEF\xBB\xBF";
-    std::u16string chunk;
-    chunk.reserve(kChunk);
-    for (int i = 0; i < count; ++i) {
-        chunk.append(t_Mem[i]).append(u"\r\n");
-        if (chunk.size() >= kChunk) {
-            encode(chunk, out);
-            chunk.clear();
-        }
-    }
-    if (count == 0) chunk = u"hq\r\n";
-    encode(chunk, out);
-    return out;
+    if (count == 0) return std::string(MojiCode ? kUtf8Mark : "") + "hq\r\n";
+    return Encoded(t_Mem, count, MojiCode, MojiCode);
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
@@ -204,10 +209,60 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
 // is the host's: where the system refuses to replace it but lets it be
 // written, it is written in place.
 bool TJGdata::SaveTempFile(const std::u16string& fn, std::u16string& failure) {
+    // Lines written out before the buffer was cleared (DataInit) are void.
+    if (t_Mem.First() == 0) w_NewFile.reset();
+    if (w_NewFile) return FinishStream(fn, failure);
+    w_StreamName.clear();
+    w_FlowAt = SIZE_MAX;
     const auto mode = platform::SaveMode::InPlaceWhenRefused;
     const auto bytes = Unencoded(t_Mem, std::min(t_MemN, t_Mem.Count()), MojiCode);
     const bool saved = bytes ? platform::SaveBytesFile(fn, *bytes, mode, &failure)
                              : platform::SaveBytesFile(fn, TempFileBytes(), mode, &failure);
+    if (saved) return true;
+    failure += WithoutOldFile(fn);
+    return false;
+}
+
+// ---- writing as the output grows ---------------------------------------------
+
+void TJGdata::StreamTempFile(const std::u16string& fn) {
+    w_NewFile.reset();
+    w_StreamName = fn;
+    w_FlowAt = kFlowSize;
+}
+
+// Writes the lines held into the new file, begun with the first of them,
+// and forgets them. The lines are whole and in order: a run that is killed
+// leaves a new file that the next run replaces, and fn as it was.
+void TJGdata::FlowOut() {
+    // A mark may still be rewound to (the replay's attribute bits).
+    if (t_Mem.Holding() || t_Mem.Count() == t_Mem.First()) return;
+    if (t_Mem.First() == 0) w_NewFile.reset();
+    const bool first = !w_NewFile;
+    if (first)
+        w_NewFile.reset(new platform::NewFile(w_StreamName, platform::SaveMode::InPlaceWhenRefused));
+    const bool mark = first && MojiCode;
+    if (t_Mem.Aside().empty()) {
+        w_NewFile->Write(t_Mem.Bytes(mark));
+    } else {
+        w_NewFile->Write(Encoded(t_Mem, t_Mem.Count(), MojiCode, mark));
+    }
+    t_Mem.Forget();
+}
+
+// The rest of the lines, then the new file in fn's place; every failure on
+// the way, from the first write on, is told here.
+bool TJGdata::FinishStream(const std::u16string& fn, std::u16string& failure) {
+    bool saved = false;
+    if (fn == w_StreamName) {
+        FlowOut();
+        saved = w_NewFile->Finish(&failure);
+    } else {
+        failure = kStreamedElsewhere;
+    }
+    w_StreamName.clear();
+    w_FlowAt = SIZE_MAX;
+    StopJwwGaibu();
     if (saved) return true;
     failure += WithoutOldFile(fn);
     return false;

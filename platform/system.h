@@ -120,10 +120,52 @@ bool SaveBytesFile(const std::u16string& name, std::string_view bytes,
 // changes where it has none, or for a block too small.
 void PreferLargePages(void* p, std::size_t bytes);
 
+// A file saved as SaveBytesFile saves it, for bytes that come bit by bit
+// and need not stand in memory whole: each Write goes at once into the new
+// file beside the target (TemporaryNameFor; the target chosen when the
+// object is made, through a symbolic link its target), and Finish syncs it
+// and renames it over the target. Whole or not at all: until Finish, the
+// target is as it was, and a new file that is not finished (a failure, the
+// object destroyed first) is removed. Where the system refuses the new
+// file itself and `mode` allows writing in place, the bytes wait in memory
+// and Finish writes them in place; where it refuses only the rename, Finish
+// copies the new file in place.
+class NewFile {
+public:
+    explicit NewFile(const std::u16string& name, SaveMode mode = SaveMode::WholeOnly);
+    ~NewFile();
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    // Appends the bytes. After a step that failed (the new file could not
+    // be made, a write failed: a full disk) the bytes are dropped, and
+    // Finish fails with that step's reason.
+    void Write(std::string_view bytes);
+    // Puts the file in place of the target: true when it is there whole;
+    // false with the reason in *why, the new file removed and the target as
+    // it was (written in place: emptied). Once only; the object is done.
+    bool Finish(FileError* why = nullptr);
+
+private:
+    void Fail(FileError why);
+    bool InPlaceAllowed(bool refused) const;
+    bool MoveIntoPlace(FileError* why);
+
+    SaveMode mode_;
+    std::u16string target_, temporary_;
+    std::intptr_t file_ = -1;  // the new file while it is written
+    bool made_ = false;        // the new file exists and is ours to remove
+    bool waiting_ = false;     // the bytes wait in memory for the in-place write
+    std::string held_;
+    bool failed_ = false;
+    FileError why_;
+    bool finished_ = false;
+};
+
 // Cuts a regular file to no bytes, in place; false when it cannot.
 bool EmptyFile(const std::u16string& name);
 
-// The name of the new file that SaveTextFile writes beside name.
+// The name of the new file that SaveTextFile and NewFile write beside name.
 std::u16string TemporaryNameFor(const std::u16string& name);
 
 // An exclusive lock on a folder, from the OS's own locks: it is held until

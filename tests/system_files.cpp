@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/posix/osname.h"
+#include "platform/posix/system_name.h"
 #include "platform/system.h"
 #include "system_folder.h"
 

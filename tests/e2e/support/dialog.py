@@ -1,15 +1,11 @@
 """What the window tests of both builds share: the dialog's fixed layout,
 the stored choices they start from, one run of a window command with its
-standard error collected line by line, the command held at the start of its
+standard error collected line by line, the command held as it finishes its
 write, and what varulo-batch writes for the same drawing and choices."""
 
-import ctypes
-import ctypes.util
 import os
 import re
-import select
 import signal
-import struct
 import threading
 import time
 
@@ -136,41 +132,39 @@ def arcs_drawing(arcs):
 
 
 class HeldAtWrite:
-    """Stops a command (SIGSTOP) the moment its exchange file's new copy
-    appears in its folder (inotify), that is while the exchange file is
-    being written, and lets it go on (SIGCONT) when closed."""
+    """Stops a command (SIGSTOP) the moment it has painted its last status
+    text (which it then prints on standard error), that is while it writes
+    the rest of its output and puts the exchange file in place: the file's
+    new copy stands beside it until then. Lets it go on (SIGCONT) when
+    closed."""
 
     NAME = varulo.EXCHANGE + ".new"
-    IN_CREATE, IN_CLOEXEC = 0x100, 0o2000000
+    # What the command painted reaches the screen a moment after it says
+    # so: Wine sends a window's pixels to the X server on its own time.
+    SHOWN = 0.03
 
-    def __init__(self, window):
+    def __init__(self, window, last):
         self.window = window
+        self.last = last
         self.held = threading.Event()
         self.done = False
-        libc = ctypes.CDLL(ctypes.util.find_library("c"), use_errno=True)
-        self.fd = libc.inotify_init1(self.IN_CLOEXEC)
-        if self.fd < 0 or libc.inotify_add_watch(self.fd, window.folder.path.encode(), self.IN_CREATE) < 0:
-            raise OSError(ctypes.get_errno(), "inotify")
         self.watcher = threading.Thread(target=self._watch, daemon=True)
         self.watcher.start()
 
     def _watch(self):
-        while not self.done:
-            if not select.select([self.fd], [], [], 0.2)[0]:
-                continue
-            data = os.read(self.fd, 65536)
-            while data:
-                length = struct.unpack_from("iIII", data)[3]
-                name = data[16:16 + length].rstrip(b"\0").decode()
-                data = data[16 + length:]
-                if name == self.NAME:
-                    os.kill(self.window.proc.pid, signal.SIGSTOP)
-                    self.held.set()
-                    return
+        w = self.window
+        with w.changed:
+            while not self.done and self.last not in w.lines:
+                w.changed.wait(0.2)
+        if self.done:
+            return
+        time.sleep(self.SHOWN)
+        os.kill(w.proc.pid, signal.SIGSTOP)
+        self.held.set()
 
     def wait(self, timeout):
         if not self.held.wait(timeout):
-            raise AssertionError(f"{self.NAME} did not appear within {timeout}s")
+            raise AssertionError(f"{self.last} was not shown within {timeout}s")
 
     def writing(self):
         """Whether the command is still in its write: the new copy is there."""
@@ -178,30 +172,32 @@ class HeldAtWrite:
 
     def close(self):
         self.done = True
+        with self.window.changed:
+            self.window.changed.notify_all()
         self.watcher.join(timeout=10)
-        os.close(self.fd)
         if self.held.is_set():
             os.kill(self.window.proc.pid, signal.SIGCONT)
 
 
-def label_while_writing(w, answer, timeout=120):
-    """Answers the dialog (answer(w)), holds the command at the start of
-    its write and returns the status label's pixels then, once two pictures
-    in a row agree (the X server may still be drawing what the command sent
-    before it stopped). None when the command was held too late, its write
-    already done."""
-    held = HeldAtWrite(w)
+def label_while_writing(w, answer, last, timeout=120):
+    """Answers the dialog (answer(w)), holds the command once it has shown
+    its last status text `last` and returns the status label's pixels then,
+    if the exchange file is not yet in place, once two pictures in a row
+    agree (the X server may still be drawing what the command sent before
+    it stopped). None when the command was held too late, its write already
+    done."""
+    held = HeldAtWrite(w, last)
     try:
         answer(w)
         held.wait(timeout)
         if not held.writing():
             return None
-        last = [None]
+        last_picture = [None]
 
         def settled():
             now = w.grab(LABELM)
-            agreed = now == last[0]
-            last[0] = now
+            agreed = now == last_picture[0]
+            last_picture[0] = now
             return now if agreed else None
 
         return xvfb.wait_until(settled, 30, "the status label to settle")
@@ -326,7 +322,7 @@ class SeenOnBothBuilds:
 
     def test_done_and_aborted_are_shown_while_writing(self):
         """The last status text, "完了" or "中断", is painted before the
-        exchange file is written: held at the start of a large write, the
+        exchange file is written: held as it finishes a large write, the
         window shows two characters in the status label, not the last
         count."""
         def ok(w):
@@ -352,7 +348,7 @@ class SeenOnBothBuilds:
         for attempt in range(3):
             with self.Window(arcs_drawing(arcs), stored) as w:
                 try:
-                    pixels = label_while_writing(w, answer)
+                    pixels = label_while_writing(w, answer, last)
                     status = w.end(timeout=120)
                 finally:
                     w.release("Escape")

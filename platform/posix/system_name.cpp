@@ -1,5 +1,5 @@
 // UTF-16 file names to the byte names of the OS, and back.
-#include "platform/posix/osname.h"
+#include "platform/posix/system_name.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

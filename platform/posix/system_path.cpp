@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/posix/osname.h"
+#include "platform/posix/system_name.h"
 #include "platform/system.h"
 
 namespace platform {

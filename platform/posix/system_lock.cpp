@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/posix/osname.h"
+#include "platform/posix/system_name.h"
 #include "platform/system.h"
 
 namespace platform {
