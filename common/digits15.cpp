@@ -219,7 +219,7 @@ void Store(char* o, const TText& t) {
 
 }  // namespace
 
-int Digits15(double v, char* out) {
+int Digits15(double v, char* out, char* copy) {
     // NaN and the infinities fail the comparison too.
     if (!(std::fabs(v) < 1e15) || v == 0) return 0;
     uint64_t n = 0;
@@ -228,5 +228,6 @@ int Digits15(double v, char* out) {
     TText t = Layout(n, e10);
     if (std::signbit(v)) Negate(t);
     Store(out, t);
+    if (copy) Store(copy, t);
     return t.len;
 }

@@ -12,4 +12,7 @@
 // length, all 32 bytes of out written in two stores of 16. 0 when v lies
 // outside the magnitudes handled here (zero, below 2^-16, from 1e15 on, not
 // finite): the caller formats it.
-int Digits15(double v, char* out);
+// With `copy`, the same 32 bytes go there too, from the same registers: a
+// caller that keeps the text need not read back what was just stored, which
+// would wait for the stores.
+int Digits15(double v, char* out, char* copy = nullptr);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/MyFunc.h"
+#include "common/digits15.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/system.h"
 
@@ -95,8 +96,11 @@ int TRealTexts::Format(double v, char* out) {
     TEntry& e = entries_[next_];
     next_ = (next_ + 1) & 3;
     e.bits = bits;
-    e.len = FloatToChars(v, e.text);
-    std::memcpy(out, e.text, sizeof e.text);
+    e.len = Digits15(v, out, e.text);
+    if (e.len == 0) {
+        e.len = FloatToChars(v, e.text);
+        std::memcpy(out, e.text, sizeof e.text);
+    }
     return e.len;
 }
 
