@@ -16,8 +16,14 @@ constexpr size_t kMostDigits = 19;              // their integer fits 64 bits
 
 unsigned DigitAt(const char* p) { return static_cast<unsigned char>(*p) - unsigned('0'); }
 
-// The digits from p on into m; the end of the run.
+// The digits from p on into m; the end of the run. Two at a time while two
+// are left: half the steps, each of two independent tests.
 const char* Digits(const char* p, const char* end, uint64_t& m) {
+    for (; end - p >= 2; p += 2) {
+        const unsigned d0 = DigitAt(p), d1 = DigitAt(p + 1);
+        if (d0 >= 10 || d1 >= 10) break;
+        m = m * 100 + (d0 * 10 + d1);
+    }
     for (unsigned d; p < end && (d = DigitAt(p)) < 10; ++p) m = m * 10 + d;
     return p;
 }
