@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "common/MyFunc.h"
@@ -25,16 +24,17 @@ namespace {
 constexpr double kTolerance = 1e-10;
 constexpr std::string_view kHead = "lg0\r\nly0\r\nlc1\r\nlt1\r\n";
 
-std::string ReadAll(const char* name) {
+// The whole file in a block that only the read touches.
+std::string_view ReadAll(const char* name, std::unique_ptr<char[]>& block) {
     std::FILE* f = std::fopen(name, "rb");
     if (!f) return {};
     std::fseek(f, 0, SEEK_END);
-    std::string bytes(static_cast<size_t>(std::ftell(f)), '\0');
+    const auto size = static_cast<size_t>(std::ftell(f));
     std::fseek(f, 0, SEEK_SET);
-    const size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
+    block.reset(new char[size + 1]);
+    const size_t n = std::fread(block.get(), 1, size, f);
     std::fclose(f);
-    bytes.resize(n);
-    return bytes;
+    return {block.get(), n};
 }
 
 double Real(std::string_view s) {
@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const double d = argc > 3 ? std::strtod(argv[3], nullptr) : 2.5;
-    const std::string in = ReadAll(argv[1]);
+    std::unique_ptr<char[]> block;
+    const std::string_view in = ReadAll(argv[1], block);
     // A record of the input has at least ten bytes, one of the output at
     // most 96 with the room that the formatter writes after its last number;
     // only the pages written are touched.

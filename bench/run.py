@@ -382,12 +382,12 @@ class Bench:
             for r in self.rounds():
                 # Each peer runs next to varulo-batch, whichever way round.
                 steps = [lambda: result["varulo"].append(self.varulo(batch, drawing, case))]
+                # The floor's output is checked in the smoke run too.
+                steps.append(lambda: result["floor"].append(self.floor(drawing, case, peer_out)))
                 if peers:
                     if window:
                         steps.insert(0, lambda: result["window"].append(self.varulo(
                             result["window_folder"], drawing, case, runner=window.run)))
-                    steps.append(lambda: result["floor"].append(
-                        self.floor(drawing, case, peer_out)))
                     steps.append(lambda: result["mawk"].append(self.mawk(drawing, peer_out)))
                     steps.append(lambda: result["cat"].append(self.cat(drawing, peer_out)))
                 for m, (small, small_case) in sizes.items():
