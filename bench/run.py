@@ -549,11 +549,12 @@ def main_table(circles, chains):
 
 
 def growth_table(circles, chains):
-    """Per size: the median time and peak, the time per entity, and the slope
-    of log time against log size from the size before. A slope stays near 1
-    where the time is linear; the smallest sizes are mostly the start of the
-    program, so only slopes between runs of a tenth of a second and more
-    decide."""
+    """Per size: the median time and peak, the time per entity, and the
+    slopes of log time and log peak against log size from the size before. A
+    slope stays near 1 where the growth is linear; the smallest sizes are
+    mostly the start of the program, so only slopes from runs of a tenth of a
+    second, or from peaks of 10 MB, and more decide. Memory may grow more
+    slowly than the work (a chain run's stays flat), never faster."""
     rows, ok = [], True
     for what, growth, count in (("circles", circles["growth"], lambda n: n),
                                 ("chain lines", chains["growth"], lambda g: g[0] * (g[1] + 1))):
@@ -561,17 +562,21 @@ def growth_table(circles, chains):
         for size in sorted(growth, key=count):
             runs = growth[size]
             t, peak, n = median(seconds(runs)), median([r.peak for r in runs]), count(size)
-            step = ""
+            step = memory = ""
             if previous:
-                s = math.log(t / previous[1]) / math.log(n / previous[0])
-                step = f"{s:.2f}"
+                scale = math.log(n / previous[0])
+                s, m = math.log(t / previous[1]) / scale, math.log(peak / previous[2]) / scale
+                step, memory = f"{s:.2f}", f"{m:.2f}"
                 if previous[1] >= 0.1:
                     ok = ok and s <= 1.2
+                if previous[2] >= 10e6:
+                    ok = ok and m <= 1.2
             label = f"{n:,} {what}" + (f" ({size[0]} × {size[1]})" if isinstance(size, tuple)
                                        else "")
-            rows.append((label, f"{t:.3f} s", f"{t / n * 1e9:.0f} ns", mb(peak), step))
-            previous = (n, t)
-    table = markdown(("size", "time", "per entity", "peak memory", "slope"), rows)
+            rows.append((label, f"{t:.3f} s", f"{t / n * 1e9:.0f} ns", mb(peak), step, memory))
+            previous = (n, t, peak)
+    table = markdown(("size", "time", "per entity", "peak memory", "time slope", "memory slope"),
+                     rows)
     return table, ok
 
 

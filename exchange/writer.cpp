@@ -197,11 +197,13 @@ std::string Encoded(const TLineBuffer& mem, int count, bool utf8, bool mark) {
 
 void TJGdata::TNewFileEnd::operator()(platform::NewFile* file) const { delete file; }
 
+// Streamed, the mark went out with the first lines.
 std::string TJGdata::TempFileBytes() const {
     const int count = std::min(t_MemN, t_Mem.Count());
-    if (const auto bytes = Unencoded(t_Mem, count, MojiCode)) return std::string(*bytes);
-    if (count == 0) return std::string(MojiCode ? kUtf8Mark : "") + "hq\r\n";
-    return Encoded(t_Mem, count, MojiCode, MojiCode);
+    const bool mark = MojiCode && t_Mem.First() == 0;
+    if (const auto bytes = Unencoded(t_Mem, count, mark)) return std::string(*bytes);
+    if (count == 0) return std::string(mark ? kUtf8Mark : "") + "hq\r\n";
+    return Encoded(t_Mem, count, MojiCode, mark);
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {

@@ -161,6 +161,88 @@ TEST(LineBuffer, FileOfMixedLines) {
     }
 }
 
+// The file's bytes of the first lines, for every count: each line as the
+// encoder gives it alone, followed by CR LF, in both encodings.
+TEST(LineBuffer, EncodesTheLinesUpToACount) {
+    TLineBuffer mem;
+    for (const auto& line : kLines) mem.Append(line);
+    for (const TLineBuffer::TEncoder encode : {platform::AppendUtf8, platform::AppendAnsi}) {
+        std::string expected;
+        for (int count = 0; count <= mem.Count(); ++count) {
+            std::string got;
+            mem.Encode(count, encode, got);
+            EXPECT_EQ(got, expected) << "count " << count;
+            if (count < mem.Count()) {
+                encode(kLines[static_cast<size_t>(count)], expected);
+                expected += "\r\n";
+            }
+        }
+    }
+}
+
+// Lines written out and forgotten leave the count and the length as they
+// were; the lines after them are held, read and rewound as in a fresh
+// buffer, under their own indices.
+TEST(LineBuffer, ForgottenLinesLeaveTheCount) {
+    TLineBuffer mem, fresh;
+    for (int i = 0; i < 1500; ++i) mem.Append(kLines[static_cast<size_t>(i) % kLines.size()]);
+    mem.Forget();
+    EXPECT_EQ(mem.Count(), 1500);
+    EXPECT_EQ(mem.First(), 1500);
+    EXPECT_EQ(mem.Length(), 2000);
+    EXPECT_EQ(mem.Size(), 0u);
+    EXPECT_TRUE(mem[0].empty());
+    EXPECT_TRUE(mem[1499].empty());
+    EXPECT_TRUE(mem.Bytes(false).empty());
+    EXPECT_TRUE(mem.Aside().empty());
+    for (const auto& line : kLines) {
+        mem.Append(line);
+        fresh.Append(line);
+    }
+    for (size_t k = 0; k < kLines.size(); ++k)
+        EXPECT_EQ(std::u16string(mem[1500 + static_cast<int>(k)]), kLines[k]) << "line " << k;
+    EXPECT_EQ(mem.Bytes(false), fresh.Bytes(false));
+    EXPECT_EQ(mem.Size(), fresh.Size());
+    std::string held, whole;
+    mem.Encode(mem.Count(), platform::AppendUtf8, held);
+    fresh.Encode(fresh.Count(), platform::AppendUtf8, whole);
+    EXPECT_EQ(held, whole);
+    const TLineBuffer::TMark mark = mem.Mark();
+    mem.Append(u"円");
+    mem.Rewind(mark);
+    EXPECT_EQ(mem.Count(), 1500 + static_cast<int>(kLines.size()));
+    EXPECT_EQ(mem.Aside().size(), fresh.Aside().size());
+}
+
+// What the lines held take: their ASCII bytes with the line breaks, and two
+// bytes for each unit of a line kept aside.
+TEST(LineBuffer, SizeOfTheLinesHeld) {
+    TLineBuffer mem;
+    EXPECT_EQ(mem.Size(), 0u);
+    mem.Append(u"ci 0 0 10");
+    EXPECT_EQ(mem.Size(), 11u);
+    mem.Append(u"円の");
+    EXPECT_EQ(mem.Size(), 15u);
+    const TLineBuffer::TMark mark = mem.Mark();
+    mem.Append(u"ｶﾅ");
+    mem.Rewind(mark);
+    EXPECT_EQ(mem.Size(), 15u);
+}
+
+TEST(LineBuffer, HoldsNest) {
+    TLineBuffer mem;
+    EXPECT_FALSE(mem.Holding());
+    {
+        const TLineBuffer::THold outer(mem);
+        {
+            const TLineBuffer::THold inner(mem);
+            EXPECT_TRUE(mem.Holding());
+        }
+        EXPECT_TRUE(mem.Holding());
+    }
+    EXPECT_FALSE(mem.Holding());
+}
+
 // A count below the buffer's writes only the lines up to it.
 TEST(LineBuffer, FileUpToTheCount) {
     TJGdata d;

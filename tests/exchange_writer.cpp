@@ -2,6 +2,7 @@
 // buffer, and the file that SaveTempFile writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -360,6 +361,170 @@ TEST_F(TempFile, SuccessLeavesOnlyTheTarget) {
     d.S_Circle(1, 2, 3);
     EXPECT_TRUE(d.SaveTempFile(target.u16string()));
     EXPECT_EQ(Leftovers(), std::vector<std::string>{"JWC_TEMP.TXT"});
+}
+
+// ---- writing as the output grows -----------------------------------------------------
+
+// Commands of every sort, about 3.5 MB of them: chains of lines, circles,
+// texts with Japanese, a character beyond the BMP (a surrogate pair) and a
+// lone surrogate, which every encoding writes as one replacement.
+void Commands(TJGdata& d, int from, int to) {
+    for (int i = from; i < to; ++i) {
+        d.S_Line(i * 0.25, -i, i * 0.25 + 1, 1e-3 * i);
+        if (i % 7 == 0) d.S_Circle(i, i, 2.5);
+        if (i % 97 == 0) d.S_Text(0, i, 0, 1, 0, u"円の複線");
+        if (i % 389 == 0) d.S_Text(0, i, 0, 1, 0, u"𠮷野家😀");
+        if (i % 1201 == 0) d.S_Text(0, i, 0, 1, 0, u"lone \xD800 surrogate");
+    }
+}
+constexpr int kCommands = 100000;
+
+// The same bytes as the buffered file in both encodings, whatever falls at
+// the edge of a block written out; the buffer holds a bounded part of it
+// all along while t_MemN counts every line; the host's file stays as it was
+// until the save, and nothing but it is left.
+TEST_F(TempFile, StreamedFileIsTheBufferedOne) {
+    for (bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
+        TJGdata buffered, streamed;
+        buffered.MojiCode = streamed.MojiCode = utf8;
+        Commands(buffered, 0, kCommands);
+        Write(target, "ci 0 0 1\r\n");
+        streamed.StreamTempFile(target.u16string());
+        size_t largest = 0;
+        for (int i = 0; i < kCommands; i += 1000) {
+            Commands(streamed, i, i + 1000);
+            largest = std::max(largest, streamed.t_Mem.Size());
+        }
+        EXPECT_LT(largest, size_t(2) << 20);
+        EXPECT_GT(streamed.t_Mem.First(), 0);
+        EXPECT_EQ(streamed.t_MemN, buffered.t_MemN);
+        EXPECT_EQ(Read(target), "ci 0 0 1\r\n");
+        EXPECT_TRUE(fs::exists(fs::path(platform::TemporaryNameFor(target.u16string()))));
+        // The lines held are the file's last, without a mark of their own.
+        const std::string held = streamed.TempFileBytes();
+        const std::string bytes = buffered.TempFileBytes();
+        ASSERT_GT(bytes.size(), size_t(3) << 20);
+        EXPECT_FALSE(held.empty());
+        EXPECT_TRUE(bytes.ends_with(held));
+        ASSERT_TRUE(streamed.SaveTempFile(target.u16string()));
+        EXPECT_TRUE(Read(target) == bytes);
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{"JWC_TEMP.TXT"});
+        // The lines are in the file: the buffer starts again.
+        EXPECT_EQ(streamed.t_MemN, 0);
+    }
+}
+
+// An output that never fills a block is written at the end, as without
+// streaming: no new file meanwhile.
+TEST_F(TempFile, ShortStreamedOutputIsWrittenAtTheEnd) {
+    TJGdata d;
+    d.StreamTempFile(target.u16string());
+    d.S_Circle(1, 2, 3);
+    d.S_Text(0, 0, 0, 1, 0, u"円");
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    ASSERT_TRUE(d.SaveTempFile(target.u16string()));
+    EXPECT_EQ(Read(target), "ci 1 2 3\r\nch 0 0 1 0 \"\x89\x7E\r\n");
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{"JWC_TEMP.TXT"});
+}
+
+// A new file that cannot be made where a folder of its name stands: the
+// output is still dropped as it grows, the failure shows at the save, and
+// the host's own input is removed, as without streaming.
+TEST_F(TempFile, StreamedFailureShowsAtTheSave) {
+    Write(target, "ci 0 0 1\r\n");
+    const fs::path blocker = fs::path(platform::TemporaryNameFor(target.u16string()));
+    fs::create_directories(blocker / "inside");
+    TJGdata d;
+    d.StreamTempFile(target.u16string());
+    size_t largest = 0;
+    for (int i = 0; i < kCommands; i += 1000) {
+        Commands(d, i, i + 1000);
+        largest = std::max(largest, d.t_Mem.Size());
+    }
+    EXPECT_LT(largest, size_t(2) << 20);
+    std::u16string failure;
+    EXPECT_FALSE(d.SaveTempFile(target.u16string(), failure));
+    EXPECT_FALSE(failure.empty());
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(fs::exists(blocker / "inside"));
+}
+
+// A folder where the host's file should be: refused before anything is
+// written, and left as it was.
+TEST_F(TempFile, StreamingIntoAFolderSaysWhy) {
+    fs::create_directories(target / "inside");
+    TJGdata d;
+    d.StreamTempFile(target.u16string());
+    Commands(d, 0, kCommands);
+    std::u16string failure;
+    EXPECT_FALSE(d.SaveTempFile(target.u16string(), failure));
+    EXPECT_EQ(failure, platform::kNotARegularFile);
+    EXPECT_TRUE(fs::exists(target / "inside"));
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{"JWC_TEMP.TXT"});
+}
+
+// The lines written out belong to the name streamed to: another name is
+// refused, and the new file goes.
+TEST_F(TempFile, StreamedOutputIsSavedUnderItsOwnNameOnly) {
+    TJGdata d;
+    d.StreamTempFile(target.u16string());
+    Commands(d, 0, kCommands);
+    std::u16string failure;
+    EXPECT_FALSE(d.SaveTempFile((dir / "OTHER.TXT").u16string(), failure));
+    EXPECT_EQ(failure, TJGdata::kStreamedElsewhere);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
+// StopJwwGaibu drops what was written out too; what follows is the file.
+TEST_F(TempFile, StopDropsTheLinesWrittenOut) {
+    TJGdata d;
+    d.StreamTempFile(target.u16string());
+    Commands(d, 0, kCommands);
+    d.StopJwwGaibu();
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    d.S_Circle(1, 2, 3);
+    ASSERT_TRUE(d.SaveTempFile(target.u16string()));
+    EXPECT_EQ(Read(target), "ci 1 2 3\r\n");
+}
+
+// While the buffer is held (a mark may be rewound to), nothing is written
+// out; the first line after the hold is.
+TEST_F(TempFile, NothingIsWrittenOutWhileHeld) {
+    TJGdata d;
+    d.StreamTempFile(target.u16string());
+    {
+        const TLineBuffer::THold hold(d.t_Mem);
+        Commands(d, 0, kCommands);
+        EXPECT_EQ(d.t_Mem.First(), 0);
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    }
+    d.S_Circle(1, 2, 3);
+    EXPECT_EQ(d.t_Mem.First(), d.t_MemN);
+}
+
+// The replay takes back the attribute bits of an entity that writes
+// nothing; streamed, it writes what it writes buffered. A kept line (11
+// bytes, no bits) and a dropped one with four lines of bits (16 bytes) in
+// turn: the bits of a dropped line reach every size before the next kept
+// line does, so every block is filled while bits are pending.
+TEST_F(TempFile, StreamedReplayIsTheBufferedOne) {
+    TJGdata buffered, streamed;
+    for (TJGdata* d : {&buffered, &streamed}) {
+        for (int i = 0; i < 400000; ++i) {
+            TJwwEntLine& e = d->AppendEnt(1, d->EntLine, d->EntLineN);
+            const bool kept = i % 2 == 0;
+            e.att = TJwwEntAttr{0, 0, 0, 1, 1, 0, kept ? 0 : 1 | 2 | 4 | 16};
+            e.x2 = kept ? 1.5 : 0.0;
+        }
+        d->S_Init();
+    }
+    buffered.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+    streamed.StreamTempFile(target.u16string());
+    streamed.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+    EXPECT_GT(streamed.t_Mem.First(), 0);
+    ASSERT_TRUE(streamed.SaveTempFile(target.u16string()));
+    EXPECT_TRUE(Read(target) == buffered.TempFileBytes());
 }
 
 }  // namespace

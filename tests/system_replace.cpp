@@ -111,6 +111,53 @@ TEST_F(Replace, RefusedWhereNoFileCanBe) {
     EXPECT_EQ(Listing(), std::vector<std::u16string>{u"folder"});
 }
 
+// A file written as its bytes come: beside the target until Finish, which
+// puts it in place whole; the target as it was meanwhile.
+TEST_F(Replace, ANewFileIsWrittenBesideUntilFinished) {
+    Write(u"JWC_TEMP.TXT", "hq\r\n");
+    platform::NewFile file(Name(u"JWC_TEMP.TXT"));
+    file.Write("ci 0 0 10\r\n");
+    file.Write("");
+    file.Write("ci 0 0 20\r\n");
+    EXPECT_EQ(Read(u"JWC_TEMP.TXT"), "hq\r\n");
+    EXPECT_EQ(Listing(), (std::vector<std::u16string>{u"JWC_TEMP.TXT", u"JWC_TEMP.TXT.new"}));
+    platform::FileError why;
+    EXPECT_TRUE(file.Finish(&why));
+    EXPECT_EQ(Read(u"JWC_TEMP.TXT"), "ci 0 0 10\r\nci 0 0 20\r\n");
+    EXPECT_EQ(Listing(), std::vector<std::u16string>{u"JWC_TEMP.TXT"});
+    // Once only.
+    EXPECT_FALSE(file.Finish());
+    EXPECT_EQ(Read(u"JWC_TEMP.TXT"), "ci 0 0 10\r\nci 0 0 20\r\n");
+}
+
+// Given up before Finish (a run that ends another way): the new file goes,
+// the target stays.
+TEST_F(Replace, ANewFileNotFinishedLeavesNothing) {
+    Write(u"JWC_TEMP.TXT", "hq\r\n");
+    {
+        platform::NewFile file(Name(u"JWC_TEMP.TXT"));
+        file.Write(std::string(3 << 20, 'x'));
+    }
+    EXPECT_EQ(Read(u"JWC_TEMP.TXT"), "hq\r\n");
+    EXPECT_EQ(Listing(), std::vector<std::u16string>{u"JWC_TEMP.TXT"});
+}
+
+// A new file that cannot be made drops what it is given and says why at
+// the end, having made nothing.
+TEST_F(Replace, ANewFileThatCannotBeMadeSaysWhyAtTheEnd) {
+    fs::create_directory(Path(u"folder"));
+    const std::u16string names[] = {u"missing/JWC_TEMP.TXT", u"folder"};
+    for (const std::u16string& name : names) {
+        platform::NewFile file(Name(name));
+        file.Write("ci 0 0 10\r\n");
+        platform::FileError why;
+        EXPECT_FALSE(file.Finish(&why)) << platform::Utf16ToUtf8(name);
+        EXPECT_FALSE(why.empty()) << platform::Utf16ToUtf8(name);
+    }
+    EXPECT_TRUE(fs::is_empty(Path(u"folder")));
+    EXPECT_EQ(Listing(), std::vector<std::u16string>{u"folder"});
+}
+
 TEST_F(Replace, NamesBeyondAsciiReachTheSameFile) {
     const std::u16string names[] = {u"\u56F3\u9762 \u30C7\u30FC\u30BF.txt", u"\u9AD9\uFF5E.dat",
                                     u"caf\u00E9 \U0001F600.txt"};

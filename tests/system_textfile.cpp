@@ -268,4 +268,29 @@ TEST_F(SaveTextFile, ShortWriteFailsAndKeepsTheTarget) {
     EXPECT_EQ(Listing(), "out.txt");
 }
 
+// The same in the middle of a file written as its bytes come: the new file
+// goes at once, the rest is dropped, and Finish tells why.
+TEST_F(SaveTextFile, ShortWriteOnTheWayFailsTheNewFile) {
+    Write("out.txt", "old");
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 1 << 20;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    platform::NewFile file(Name("out.txt"));
+    for (int i = 0; i < 3; ++i) file.Write(std::string(700000, 'x'));
+    const std::string listing = Listing();
+    file.Write(std::string(700000, 'x'));
+    platform::FileError why;
+    const bool finished = file.Finish(&why);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(listing, "out.txt");
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(platform::Utf16ToUtf8(why), std::strerror(EFBIG));
+    EXPECT_EQ(Read("out.txt"), "old");
+    EXPECT_EQ(Listing(), "out.txt");
+}
+
 }  // namespace

@@ -29,7 +29,9 @@ writing run replaces it, so it is not removed at start-up.
 The points are every call on the command's own files and folder (strace
 -P); and, where the executable carries no sanitizer runtime (which stops at
 any failure of its own), every call of the process, the loader's and the
-standard error's included. The number of points tried is printed.
+standard error's included. A chain run whose output is written as it grows
+(a few blocks of it) is swept on its own files: a write that fails in the
+middle of the pass, and a kill there. The number of points tried is printed.
 """
 
 import os
@@ -65,6 +67,16 @@ def fixture(case, name):
 def circles(n):
     """An exchange file of n circles."""
     return b"".join(b"ci %d.5 %d.25 100.125\r\n" % (i, 2 * i) for i in range(n))
+
+
+def arcs(n):
+    """An exchange file of n elliptic arcs; divided into 10000 lines each, an
+    arc's offset is about 700 kB."""
+    return b"lc2\r\n" + b"".join(b"ci %d %d 100 0 90 0.5 %d\r\n" % (3 * i, 2 * i, i)
+                                 for i in range(n))
+
+
+CHAINS = varulo.settings_bytes(varulo.default_settings(r1=5, cb3=1, sep=10000))
 
 
 class Scenario:
@@ -166,10 +178,10 @@ class FaultSweep(unittest.TestCase):
                     counts[m.group(1)] = counts.get(m.group(1), 0) + 1
         return counts
 
-    def points(self, scenario):
+    def points(self, scenario, own_files_only=False):
         """(own_files, call, when) for every injection point of a scenario."""
         for own_files in (True, False):
-            if not own_files and sanitized(varulo.executable(PROGRAM)):
+            if not own_files and (own_files_only or sanitized(varulo.executable(PROGRAM))):
                 continue
             for name, n in sorted(self.counts(scenario, own_files).items()):
                 for when in range(1, n + 1):
@@ -220,12 +232,16 @@ class FaultSweep(unittest.TestCase):
         # Read in more than one block: a read can fail midway through the file.
         large = Scenario(circles(40000), fixture("chains", "settings.dat"))
         self.assertEqual(large.full.status, 0)
-        return {"ok": chains, "refused": refused, "read in blocks": large}
+        # Written out in blocks as it grows, then the rest at the end.
+        streamed = Scenario(arcs(4), CHAINS)
+        self.assertEqual(streamed.full.status, 0)
+        self.assertGreater(len(streamed.full.exchange), 2 << 20)
+        return {"ok": chains, "refused": refused, "read in blocks": large, "streamed": streamed}
 
     def test_every_failing_call_leaves_whole_files(self):
         seen = set()
         for label, scenario in self.scenarios().items():
-            for own, name, when in self.points(scenario):
+            for own, name, when in self.points(scenario, own_files_only=label == "streamed"):
                 for error in ERRORS:
                     with self.subTest(scenario=label, own_files=own, call=name, when=when,
                                       error=error):
@@ -238,9 +254,13 @@ class FaultSweep(unittest.TestCase):
         self.assertTrue({"expected", "absent", "untouched"} <= seen, seen)
 
     def test_a_kill_at_every_call_leaves_old_or_new_files(self):
-        scenario = self.scenarios()["ok"]
-        for own, name, when in self.points(scenario):
-            with self.subTest(own_files=own, call=name, when=when):
+        scenarios = self.scenarios()
+        for label in ("ok", "streamed"):
+            self.kill_at_every_call(label, scenarios[label])
+
+    def kill_at_every_call(self, label, scenario):
+        for own, name, when in self.points(scenario, own_files_only=label == "streamed"):
+            with self.subTest(scenario=label, own_files=own, call=name, when=when):
                 with varulo.Folder(PROGRAM, scenario.exchange, scenario.settings) as f:
                     result = self.traced_run(f, f"{name}:signal=KILL:when={when}", own)
                     self.check_run(scenario, result, killed=True)
@@ -306,6 +326,33 @@ class FaultSweep(unittest.TestCase):
                     self.assert_next_run_recovers(f, scenario)
         # The moments fell before the exchange file was replaced, at least.
         self.assertIn("untouched", outcomes)
+
+    def test_kills_in_the_middle_of_a_streamed_write(self):
+        """Killed while its output goes into the new file, block by block:
+        the host's file is as it was, and the next run replaces the new
+        file left behind."""
+        scenario = Scenario(arcs(40), CHAINS, reads_may_fail=False)
+        self.assertEqual(scenario.full.status, 0)
+        new = EXCHANGE + ".new"
+        for megabytes in (1, 4, 12):
+            with self.subTest(written=f"{megabytes} MB"):
+                with varulo.Folder(PROGRAM, scenario.exchange, scenario.settings) as f:
+                    path = os.path.join(f.path, new)
+                    proc = f.start(env=ENV)
+                    while proc.poll() is None and not (
+                            os.path.exists(path) and os.path.getsize(path) >= megabytes << 20):
+                        time.sleep(0.001)
+                    proc.kill()
+                    proc.communicate()
+                    result = varulo.Result(proc.returncode, b"", b"", f.files())
+                    self.assertIn(result.status, (-signal.SIGKILL, 128 + signal.SIGKILL),
+                                  "the run ended before it was killed")
+                    exchange_kind, _ = self.check_run(scenario, result, killed=True)
+                    self.assertEqual(exchange_kind, ["untouched"])
+                    # What was written of the output so far, in order.
+                    self.assertIn(new, result.files)
+                    self.assertTrue(scenario.full.exchange.startswith(result.files[new]))
+                    self.assert_next_run_recovers(f, scenario)
 
 
 if __name__ == "__main__":

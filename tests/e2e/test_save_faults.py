@@ -4,7 +4,8 @@ folder that cannot be written, a target that cannot be changed.
 Each run of `varulo-host replay FILE -o OUT` leaves either the complete new
 file (status 0) or, where writing failed, no file (status 1, with a message
 that says why and what became of the old file); never the writer's new file
-beside the target. Where the folder may not be written but the file may
+beside the target. The same holds for a chain run of varulo-batch, whose
+output goes into the new file as it grows (status 2 where it fails). Where the folder may not be written but the file may
 (another user's folder), the file is written in place. Where the operating
 system refuses to remove the old target too (a read-only folder, an
 immutable file), the old target stays exactly as it was. The faults are real: small tmpfs mounts, a
@@ -26,6 +27,11 @@ import varulo  # noqa: E402
 TARGET = "JWC_TEMP.TXT"
 OLD = b"ci 0 0 1\r\n"
 NOBODY = 65534
+BATCH = "varulo-batch"
+# Elliptic arcs divided into 10000 lines each: about 10 MB of output.
+ARCS = b"lc2\r\n" + b"".join(b"ci %d %d 100 0 90 0.5 %d\r\n" % (3 * i, 2 * i, i)
+                             for i in range(15))
+CHAINS = varulo.settings_bytes(varulo.default_settings(r1=5, cb3=1, sep=10000))
 
 
 def circles(n):
@@ -106,6 +112,42 @@ class SaveFaults(unittest.TestCase):
         self.assertEqual(self.listing(folder), [TARGET])
         self.assertEqual(self.read(f"{folder}/{TARGET}"), OLD)
 
+    def chain_folder(self, folder, exchange=ARCS):
+        """varulo-batch, its chain settings and an exchange file in folder."""
+        os.makedirs(self.path(folder), exist_ok=True)
+        exe = varulo.executable(BATCH)
+        shutil.copy2(exe, self.path(f"{folder}/{os.path.basename(exe)}"))
+        self.write(f"{folder}/{varulo.settings_name(BATCH)}", CHAINS)
+        if exchange is not None:
+            self.write(f"{folder}/{TARGET}", exchange)
+
+    def chain_run(self, folder, user=None, status=0):
+        """Runs varulo-batch in folder and checks its status; on a failure
+        the last line of standard error names the exchange file."""
+        command = varulo.emulator() + [self.path(f"{folder}/{os.path.basename(varulo.executable(BATCH))}")]
+        if user is not None:
+            command = ["setpriv", f"--reuid={user}", f"--regid={user}", "--clear-groups"] + command
+        env = dict(os.environ, WINEDEBUG="-all")
+        proc = subprocess.run(command, cwd=self.root, env=env, capture_output=True, timeout=300)
+        stderr = proc.stderr.decode("utf-8", "replace").replace("\r\n", "\n")
+        self.assertEqual(proc.returncode, status, stderr)
+        if status == 2:
+            self.assertIn(TARGET, stderr.rstrip("\n").split("\n")[-1])
+        return proc
+
+    def chain_output(self):
+        """What the chain run writes where nothing fails."""
+        self.chain_folder("chain-plain")
+        self.chain_run("chain-plain")
+        output = self.read("chain-plain/" + TARGET)
+        self.assertGreater(len(output), 5 << 20)
+        return output
+
+    def chain_listing(self, folder):
+        """The folder's files but the command's own executable and settings."""
+        own = {os.path.basename(varulo.executable(BATCH)), varulo.settings_name(BATCH)}
+        return [n for n in self.listing(folder) if n not in own]
+
     # ---- the faults ---------------------------------------------------------------
 
     def test_full_disk_leaves_no_file(self):
@@ -159,6 +201,48 @@ class SaveFaults(unittest.TestCase):
         os.chmod(self.path("theirs"), 0o777)
         self.replay("theirs/" + TARGET, user=NOBODY)
         self.assert_complete("theirs")
+
+    def test_full_disk_in_the_middle_of_a_streamed_write(self):
+        """The disk fills while the chain run writes its output as it grows:
+        the run goes on to its end and fails there, with no new file left
+        and the host's own input removed; with room, the next run writes it
+        all."""
+        expected = self.chain_output()
+        exe = os.path.getsize(varulo.executable(BATCH))
+        room = (exe + len(ARCS) + len(CHAINS) + (3 << 20)) // 4096 * 4096
+        self.mount("full", "mount", "-t", "tmpfs", "-o", f"size={room}", "tmpfs",
+                   reason="the machine refuses a tmpfs mount")
+        self.chain_folder("full")
+        self.chain_run("full", status=2)
+        self.assertEqual(self.chain_listing("full"), [])
+        self.assertIn(self.read(f"full/{varulo.settings_name(BATCH)}"), (CHAINS, self.read(
+            f"chain-plain/{varulo.settings_name(BATCH)}")))
+        self.system("mount", "-o", f"remount,size={room + (16 << 20)}", self.path("full"),
+                    skip_reason="the machine refuses to grow the tmpfs mount")
+        self.write("full/" + TARGET, ARCS)
+        self.chain_run("full")
+        self.assertEqual(self.chain_listing("full"), [TARGET])
+        self.assertEqual(self.read("full/" + TARGET), expected)
+
+    def test_streamed_write_in_a_folder_that_refuses(self):
+        """Another user's folder: a chain run there keeps its output until
+        the end and writes it in place, where the file may be written; in a
+        sticky folder, where only the replacement of another's file is
+        refused, its new file is copied in place and removed."""
+        if varulo.emulator():
+            self.skipTest("Wine's prefix belongs to root: the other user cannot run it")
+        if shutil.which("setpriv") is None:
+            self.skipTest("setpriv is missing")
+        expected = self.chain_output()
+        for folder, mode in (("theirs", 0o755), ("sticky", 0o1777)):
+            with self.subTest(folder=folder):
+                self.chain_folder(folder)
+                os.chmod(self.path(folder), mode)
+                os.chmod(self.path(f"{folder}/{TARGET}"), 0o666)
+                os.chown(self.path(f"{folder}/{varulo.settings_name(BATCH)}"), NOBODY, NOBODY)
+                self.chain_run(folder, user=NOBODY)
+                self.assertEqual(self.chain_listing(folder), [TARGET])
+                self.assertEqual(self.read(f"{folder}/{TARGET}"), expected)
 
     def immutable_folder(self):
         """A mounted folder whose file system takes the immutable attribute:
