@@ -222,13 +222,13 @@ public:
     // Drops the lines held, which have been written out; the count goes on.
     void Forget();
 
-private:
     static constexpr size_t kMarkRoom = 3;  // the UTF-8 mark before the lines
+
+private:
 
     void Reserve(size_t more);
     void CountLine();
     void WidenUpTo(int i) const;
-    void ForgetWidened();
 
     char* bytes_ = nullptr;  // the mark's room, then the lines
     size_t size_ = 0;

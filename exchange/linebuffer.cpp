@@ -10,7 +10,6 @@
 namespace {
 
 constexpr char kMark[] = "\xEF\xBB\xBF";
-constexpr size_t kMarkSize = sizeof kMark - 1;
 constexpr size_t kFirstBlock = size_t(1) << 16;
 
 // Narrows the line into out; false when it is not ASCII that the host reads
@@ -28,18 +27,20 @@ bool NarrowLine(std::u16string_view line, char* out) {
 
 }  // namespace
 
+static_assert(sizeof kMark - 1 == TLineBuffer::kMarkRoom);
+
 TLineBuffer::~TLineBuffer() { std::free(bytes_); }
 
 // realloc, not a new block and a copy: a large block grows by remapping its
 // pages, so the buffer never stands twice in memory.
 void TLineBuffer::Reserve(size_t more) {
     if (capacity_ - size_ >= more && bytes_) return;
-    const size_t capacity = std::max({capacity_ * 2, size_ + more + kMarkSize, kFirstBlock});
+    const size_t capacity = std::max({capacity_ * 2, size_ + more + kMarkRoom, kFirstBlock});
     char* grown = static_cast<char*>(std::realloc(bytes_, capacity));
     if (!grown) throw std::bad_alloc();
     if (!bytes_) {
-        std::memcpy(grown, kMark, kMarkSize);
-        size_ = kMarkSize;
+        std::memcpy(grown, kMark, kMarkRoom);
+        size_ = kMarkRoom;
     }
     bytes_ = grown;
     capacity_ = capacity;
@@ -47,7 +48,7 @@ void TLineBuffer::Reserve(size_t more) {
 
 void TLineBuffer::Append(std::u16string_view line) {
     if (NarrowLine(line, Room(line.size()))) return Commit(line.size());
-    aside_.push_back(TAside{count_, size_ - kMarkSize, std::u16string(line)});
+    aside_.push_back(TAside{count_, size_ - kMarkRoom, std::u16string(line)});
     asideUnits_ += line.size();
     CountLine();
 }
@@ -95,20 +96,16 @@ void TLineBuffer::Rewind(const TMark& mark) {
     if (wideEnds_.size() > held) {
         wideEnds_.resize(held);
         wide_.resize(wideEnds_.empty() ? 0 : wideEnds_.back());
-        wideFrom_ = size_ - kMarkSize;
+        wideFrom_ = size_ - kMarkRoom;
     }
 }
 
 // The storage stays, and so does the mark's room at its start.
 void TLineBuffer::Forget() {
-    if (bytes_) size_ = kMarkSize;
+    if (bytes_) size_ = kMarkRoom;
     aside_.clear();
     asideUnits_ = 0;
     first_ = count_;
-    ForgetWidened();
-}
-
-void TLineBuffer::ForgetWidened() {
     wide_.clear();
     wideEnds_.clear();
     wideFrom_ = 0;
@@ -116,7 +113,7 @@ void TLineBuffer::ForgetWidened() {
 
 std::string_view TLineBuffer::Bytes(bool mark) const {
     if (!bytes_) return {};
-    const size_t from = mark ? 0 : kMarkSize;
+    const size_t from = mark ? 0 : kMarkRoom;
     return std::string_view(bytes_ + from, size_ - from);
 }
 
