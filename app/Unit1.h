@@ -157,10 +157,10 @@ private:
     void OffsetCircles(bool& abort);
     void OffsetArcs(bool& abort);
     void ShowStatus(std::u16string_view text);
-    static std::u16string ProgressTail(int32_t n);
-    void ShowProgress(std::u16string_view head, int32_t i, std::u16string_view tail);
+    void StartProgress(std::u16string_view head, int32_t n);
+    void ShowProgress(int32_t i);
 
-    std::u16string status_;  // reused for every progress text
+    int32_t progress_ = 0;  // the record that the status label counts
     // This run's hold on its folder, from its start to its end.
     std::unique_ptr<platform::FolderLock> lock_;
 };

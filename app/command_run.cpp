@@ -102,9 +102,9 @@ void TForm1::SendAttributes() {
 
 void TForm1::OffsetCircles(bool& abort) {
     const int32_t n = JG->EntCircN;
-    const std::u16string tail = ProgressTail(n);
+    StartProgress(u"円データ処理中です(", n);
     for (int32_t i = 1; i <= n; ++i) {
-        ShowProgress(u"円データ処理中です(", i, tail);
+        ShowProgress(i);
         if (EscPressed()) {
             abort = true;
             return;
@@ -115,9 +115,9 @@ void TForm1::OffsetCircles(bool& abort) {
 
 void TForm1::OffsetArcs(bool& abort) {
     const int32_t n = JG->EntArcN;
-    const std::u16string tail = ProgressTail(n);
+    StartProgress(u"円弧楕円データ処理中です(", n);
     for (int32_t j = 1; j <= n; ++j) {
-        ShowProgress(u"円弧楕円データ処理中です(", j, tail);
+        ShowProgress(j);
         if (EscPressed() || abort) {
             abort = true;
             return;
@@ -129,26 +129,24 @@ void TForm1::OffsetArcs(bool& abort) {
 // The first and the last text of a pass are seen at once: the last one
 // before the exchange file is written.
 void TForm1::ShowStatus(std::u16string_view text) {
-    status_.assign(text);
-    LabelM.SetText(status_);
+    LabelM.SetText(std::u16string(text));
     LabelM.RepaintNow();
 }
 
-// "/" n ")", the same for every record of a loop.
-std::u16string TForm1::ProgressTail(int32_t n) {
-    std::u16string tail(1, u'/');
-    tail.append(IntToStrN(n));
-    tail.push_back(u')');
-    return tail;
+// "head" i "/" n ")": the label builds the text only when it paints it, and
+// a record changes only the count.
+void TForm1::StartProgress(std::u16string_view head, int32_t n) {
+    if (n <= 0) return;
+    progress_ = 0;
+    std::u16string tail(u"/");
+    tail.append(IntToStrN(n)).push_back(u')');
+    LabelM.SetTextMaker([this, head = std::u16string(head), tail] {
+        std::u16string text(head);
+        return text.append(IntToStrN(progress_)).append(tail);
+    });
 }
 
-// "head" i tail, built in place: this runs once per record.
-void TForm1::ShowProgress(std::u16string_view head, int32_t i, std::u16string_view tail) {
-    char digits[16];
-    const int len = IntToChars(i, digits);
-    status_.assign(head);
-    for (int k = 0; k < len; ++k) status_.push_back(static_cast<char16_t>(digits[k]));
-    status_.append(tail);
-    LabelM.SetText(status_);
+void TForm1::ShowProgress(int32_t i) {
+    progress_ = i;
     LabelM.RepaintSoon();
 }

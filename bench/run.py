@@ -1,33 +1,42 @@
 #!/usr/bin/env python3
-"""Varulo side by side with the tools a user would otherwise use.
+"""Varulo side by side with its floor, with the tools a user would otherwise
+use, and with the build as it was before its tuning.
 
     python3 bench/run.py [--bin BUILD] [--rounds N] [--work DIR] [--markdown FILE]
+                         [--before COMMIT | --no-before]
     python3 bench/run.py --smoke [--bin BUILD]     small sizes, outputs only
     python3 bench/run.py --record [...]            write bench/reference.json
 
 BUILD is a build folder (its executables in BUILD/bin; default build/release).
-The cases, each run in turn with its peer, ROUNDS times:
+The cases, each run in turn with its peers, ROUNDS times:
 
   circles  1,000,000 "ci" records offset by 2.5 with no option: the whole
-           varulo-batch run against mawk's one-liner (offset_circles.awk), cat
-           of the same file as the floor, and the real window (varulo under
-           Xvfb, Enter pressed on the stored choice).
-  arcs     1000 elliptic arcs with the line-segment option and 10000
-           divisions: the whole varulo-batch run against GEOS's offset curve
-           of the same arcs as polylines (geos_offset.py, the offset calls
-           alone).
-  growth   varulo-batch on 250,000 and 500,000 circles and on the arcs with
-           2500 and 5000 divisions, in the same rounds: the slope of log time
-           and log peak memory against log size, the median of the rounds'.
+           varulo-batch run against its floor (bench/floor_circles.cpp: the
+           circle job alone, the same number pieces, the same bytes), mawk's
+           one-liner (offset_circles.awk), cat of the same file, and the real
+           window (varulo under Xvfb, Enter pressed on the stored choice).
+  chains   1000 elliptic arcs with the line-segment option and 10000
+           divisions (ten million lines): the whole varulo-batch run against
+           the same run of the build before the tuning, and against GEOS's
+           offset curve of the same arcs as polylines (geos_offset.py, the
+           offset calls alone).
+  growth   varulo-batch on 1,000 to 10,000,000 circles, and on 1,000 to
+           10,000,000 chain lines, in the same rounds: the time and peak
+           memory of each size, and the slope of log time against log size
+           from one size to the next.
 
-Every figure is a median over the rounds; a ratio is the median of the
+The build before the tuning is COMMIT of this repository (default: the last
+one before it), built once into BUILD/before-COMMIT; --no-before leaves it
+out. Every figure is a median over the rounds; a ratio is the median of the
 ratios of the same round, since the machine is shared and its speed drifts.
-Peak memory is the maximum resident set size that GNU time reports. Each output's SHA-256 is checked against
-bench/reference.json, recorded from the build before any optimisation; the
-circles' lines are also compared byte for byte with mawk's.
+Peak memory is the maximum resident set size that GNU time reports. Each
+output's SHA-256 is checked against bench/reference.json, recorded from the
+build before any optimisation; a size that it does not hold is checked
+against the output of the build before the tuning. The floor's output must be
+varulo-batch's, and the circles' lines mawk's, byte for byte.
 
 The files live in WORK (default: a folder in /dev/shm, so that the shared
-disk's load does not decide the figures; the output of the arcs is 700 MB).
+disk's load does not decide the figures; ten million lines are 700 MB).
 """
 
 import argparse
@@ -49,10 +58,23 @@ GEOS_PYTHON = "/usr/bin/python3"  # Debian's shapely serves Debian's Python
 DISTANCE = 2.5
 EXCHANGE = "JWC_TEMP.TXT"
 
-FULL = {"circles": 1000000, "circle_growth": [250000, 500000], "arcs": 1000,
-        "divisions": 10000, "division_growth": [2500, 5000]}
+# The commit before the tuning of the circle and chain runs.
+BEFORE = "5f4d85f"
+
+FULL = {"circles": 1000000, "circle_growth": [1000, 10000, 100000, 10000000],
+        "arcs": 1000, "divisions": 10000,
+        "chain_growth": [(1, 1000), (1, 10000), (10, 10000), (100, 10000)]}
 SMOKE = {"circles": 2000, "circle_growth": [500], "arcs": 20, "divisions": 300,
-         "division_growth": [3]}
+         "chain_growth": [(20, 3)]}
+
+# The goals, each a ratio of runs made next to each other.
+FLOOR_RATIO = 1.3     # varulo-batch / floor, circles
+MAWK_RATIO = 0.13     # varulo-batch / mawk, circles
+BEFORE_RATIO = 0.65   # varulo-batch / the build before, chains
+GEOS_RATIO = 4.5      # GEOS / varulo-batch, chains
+WINDOW_RATIO = 1.2    # window / varulo-batch, circles
+CIRCLE_MEMORY = 1.5   # peak / input, circles
+CHAIN_MEMORY = 64e6   # peak bytes, chains
 
 
 # ---- running and measuring ------------------------------------------------------
@@ -198,24 +220,60 @@ def window_missing(bin_dir):
     return "missing " + ", ".join(tools) if tools else None
 
 
+# ---- the build before the tuning ---------------------------------------------------
+
+def build_before(bin_root, commit):
+    """varulo-batch of `commit`, built once into BUILD/before-COMMIT from the
+    repository's own history; None, with the reason, when it cannot be."""
+    folder = os.path.join(bin_root, f"before-{commit}")
+    exe = os.path.join(folder, "build", "bin", "varulo-batch")
+    if os.path.isfile(exe):
+        return exe, None
+    source = os.path.join(folder, "source")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(source)
+    archive = subprocess.run(["git", "-C", SOURCE, "archive", commit], capture_output=True)
+    if archive.returncode != 0:
+        return None, f"commit {commit} is not in this repository"
+    subprocess.run(["tar", "-x", "-C", source], input=archive.stdout, check=True)
+    steps = [["cmake", "-S", source, "-B", os.path.join(folder, "build"), "-G", "Ninja",
+              "-DCMAKE_BUILD_TYPE=Release", "-DVARULO_TESTS=OFF", "-DVARULO_FLTK=OFF"],
+             ["cmake", "--build", os.path.join(folder, "build"), "--target", "varulo-batch",
+              "-j6"]]
+    for step in steps:
+        if subprocess.run(step, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode:
+            return None, f"commit {commit} did not build"
+    return exe, None
+
+
 # ---- the bench ----------------------------------------------------------------------
 
 class Bench:
     def __init__(self, args, sizes):
         self.args, self.sizes = args, sizes
-        self.bin = os.path.join(os.path.abspath(args.bin), "bin")
+        self.root = os.path.abspath(args.bin)
+        self.bin = os.path.join(self.root, "bin")
         self.work = args.work
         os.makedirs(os.path.join(self.work, "inputs"), exist_ok=True)
         self.reference = {}
         if os.path.isfile(REFERENCE):
             with open(REFERENCE) as f:
                 self.reference = json.load(f)
-        self.hashes = {}      # case -> sha256 of every run's output
-        self.mismatches = []  # what differs from the reference or from mawk
+        self.hashes = {}      # case -> sha256 of every output of it, whoever wrote it
+        self.before_hash = {}  # case -> the output of the build before
+        self.mismatches = []  # what differs from the reference, the floor or mawk
         self.notes = []
+        self.before = None
+        if not args.smoke and args.before:
+            self.before, why = build_before(self.root, args.before)
+            if why:
+                self.notes.append(f"the build before: not measured, {why}")
 
     def exe(self, name):
         return os.path.join(self.bin, name)
+
+    def rounds(self):
+        return range(1 if self.args.smoke else self.args.rounds)
 
     # inputs
 
@@ -234,69 +292,39 @@ class Bench:
                            check=True)
         return path
 
-    # Varulo's runs
+    # runs and their outputs
 
     def check(self, case, path):
-        digest = sha256(path)
-        self.hashes.setdefault(case, set()).add(digest)
-        want = self.reference.get(case)
-        if not self.args.record and want != digest:
-            self.mismatches.append(f"{case}: output {digest[:16]} differs from the reference "
-                                   f"{(want or 'none')[:16]}")
+        self.hashes.setdefault(case, set()).add(sha256(path))
 
-    def varulo(self, folder, drawing, case, divisions=None, runner=None):
+    def varulo(self, folder, drawing, case, divisions=None, runner=None, before=False):
+        """One run; its output joins the case's outputs, or for the build
+        before becomes that build's output of the case."""
         folder.prepare(drawing, divisions)
         run = runner(folder.exe) if runner else measure([folder.exe])
         if run.status != 0:
             raise RuntimeError(f"{case}: {os.path.basename(folder.exe)} ended with {run.status}")
         run.output_size = os.path.getsize(folder.output)
-        self.check(case, folder.output)
+        if before:
+            self.before_hash[case] = sha256(folder.output)
+        else:
+            self.check(case, folder.output)
         return run
 
-    # the cases
+    def before_output(self, folder, drawing, case, divisions=None, main=False):
+        """The output of the build before, once, for a case that the
+        reference does not hold, and for the main size, which tells whether
+        that build draws as the reference has it."""
+        if (case in self.reference and not main) or case in self.before_hash or not folder:
+            return
+        self.varulo(folder, drawing, case, divisions, before=True)
 
-    def circles(self, n, peers, growth=()):
-        """The main case and, in every round, varulo-batch on the smaller
-        sizes of `growth` too, so that each round gives a slope of its own."""
-        drawing = self.circles_file(n)
-        case = f"circles-{n}"
-        batch = Folder(self.work, self.exe("varulo-batch"))
-        result = {"input": os.path.getsize(drawing), "varulo": [], "mawk": [], "cat": [],
-                  "window": [], "growth": {m: [] for m in growth}}
-        smaller = {m: (self.circles_file(m), f"circles-{m}") for m in growth}
-        window = None
-        if peers and not self.args.smoke:
-            missing = window_missing(self.bin)
-            if missing:
-                self.notes.append(f"window: not measured, {missing}")
-            else:
-                window = Window()
-                result["window_folder"] = Folder(self.work, self.exe("varulo"))
-        peer_out = os.path.join(self.work, "peer.txt")
-        try:
-            for r in range(self.args.rounds if not self.args.smoke else 1):
-                # Each peer runs next to varulo-batch, whichever way round.
-                steps = [lambda: result["varulo"].append(self.varulo(batch, drawing, case))]
-                if peers and not self.args.smoke:
-                    if window:
-                        steps.insert(0, lambda: result["window"].append(self.varulo(
-                            result["window_folder"], drawing, case, runner=window.run)))
-                    steps.append(lambda: result["mawk"].append(self.mawk(drawing, peer_out)))
-                    steps.append(lambda: result["cat"].append(self.cat(drawing, peer_out)))
-                for m, (small, small_case) in smaller.items():
-                    steps.append(lambda m=m, small=small, small_case=small_case:
-                                 result["growth"][m].append(self.varulo(batch, small, small_case)))
-                for step in (steps if r % 2 == 0 else reversed(steps)):
-                    step()
-            if peers and not self.args.smoke:
-                self.varulo(batch, drawing, case)  # the main size's output, once more
-                self.compare_with_mawk(batch.output, drawing, peer_out)
-        finally:
-            if window:
-                window.close()
-        result["output"] = result["varulo"][-1].output_size
-        result["growth"][n] = result["varulo"]
-        return result
+    def floor(self, drawing, case, out):
+        run = measure([self.exe("floor_circles"), drawing, out, str(DISTANCE)])
+        if run.status != 0:
+            raise RuntimeError(f"floor_circles ended with {run.status}")
+        self.check(case, out)
+        return run
 
     def mawk(self, drawing, out):
         with open(out, "wb") as f:
@@ -325,16 +353,74 @@ class Bench:
             lines = theirs.count(b"\n")
             self.notes.append(f"circles: Varulo's {lines} circle lines are byte-identical to mawk's")
 
-    def arcs(self, n, divisions, peers, growth=()):
-        """The main case and, in every round, the smaller division counts of
-        `growth` too."""
+    # the cases
+
+    def circles(self, n, growth):
+        """The main size with its peers and, in every round, varulo-batch on
+        the sizes of `growth` too."""
+        peers = not self.args.smoke
+        drawing = self.circles_file(n)
+        case = f"circles-{n}"
+        batch = Folder(self.work, self.exe("varulo-batch"))
+        before = Folder(self.work, self.before) if self.before else None
+        result = {"input": os.path.getsize(drawing), "varulo": [], "floor": [], "mawk": [],
+                  "cat": [], "window": [], "growth": {m: [] for m in growth}}
+        sizes = {m: (self.circles_file(m), f"circles-{m}") for m in growth}
+        window = None
+        if peers:
+            missing = window_missing(self.bin)
+            if missing:
+                self.notes.append(f"window: not measured, {missing}")
+            else:
+                window = Window()
+                result["window_folder"] = Folder(self.work, self.exe("varulo"))
+        peer_out = os.path.join(self.work, "peer.txt")
+        try:
+            self.before_output(before, drawing, case, main=True)
+            for small, small_case in sizes.values():
+                self.before_output(before, small, small_case)
+            for r in self.rounds():
+                # Each peer runs next to varulo-batch, whichever way round.
+                steps = [lambda: result["varulo"].append(self.varulo(batch, drawing, case))]
+                # The floor's output is checked in the smoke run too.
+                steps.append(lambda: result["floor"].append(self.floor(drawing, case, peer_out)))
+                if peers:
+                    if window:
+                        steps.insert(0, lambda: result["window"].append(self.varulo(
+                            result["window_folder"], drawing, case, runner=window.run)))
+                    steps.append(lambda: result["mawk"].append(self.mawk(drawing, peer_out)))
+                    steps.append(lambda: result["cat"].append(self.cat(drawing, peer_out)))
+                for m, (small, small_case) in sizes.items():
+                    steps.append(lambda m=m, small=small, small_case=small_case:
+                                 result["growth"][m].append(self.varulo(batch, small, small_case)))
+                for step in (steps if r % 2 == 0 else reversed(steps)):
+                    step()
+            if peers:
+                self.varulo(batch, drawing, case)  # the main size's output, once more
+                self.compare_with_mawk(batch.output, drawing, peer_out)
+        finally:
+            if window:
+                window.close()
+        result["output"] = result["varulo"][-1].output_size
+        result["growth"][n] = result["varulo"]
+        for path in (batch.output, peer_out):
+            if os.path.exists(path):
+                os.remove(path)
+        return result
+
+    def chains(self, n, divisions, growth):
+        """The main size with its peers and, in every round, the smaller
+        (arcs, divisions) of `growth` too."""
+        peers = not self.args.smoke
         drawing = self.arcs_file(n)
         case = f"arcs-{n}x{divisions}"
         batch = Folder(self.work, self.exe("varulo-batch"))
-        result = {"input": os.path.getsize(drawing), "varulo": [], "geos": [],
-                  "growth": {d: [] for d in growth}}
+        before = Folder(self.work, self.before) if self.before else None
+        result = {"input": os.path.getsize(drawing), "varulo": [], "before": [], "geos": [],
+                  "growth": {g: [] for g in growth}}
+        sizes = {g: (self.arcs_file(g[0]), f"arcs-{g[0]}x{g[1]}") for g in growth}
         geos = None
-        if peers and not self.args.smoke:
+        if peers:
             missing = geos_missing()
             if missing:
                 self.notes.append(f"GEOS: not measured, {missing}")
@@ -342,27 +428,56 @@ class Bench:
                 geos = Geos()
                 geos.load(drawing, divisions)
         try:
-            for r in range(self.args.rounds if not self.args.smoke else 1):
+            for (a, d), (small, small_case) in sizes.items():
+                self.before_output(before, small, small_case, d)
+            for r in self.rounds():
                 steps = [lambda: result["varulo"].append(
                     self.varulo(batch, drawing, case, divisions))]
+                if peers and before:
+                    steps.append(lambda: result["before"].append(
+                        self.varulo(before, drawing, case, divisions, before=True)))
                 if geos:
                     steps.append(lambda: result["geos"].append(geos.run()))
-                for d in growth:
-                    steps.append(lambda d=d: result["growth"][d].append(
-                        self.varulo(batch, drawing, f"arcs-{n}x{d}", d)))
+                for g, (small, small_case) in sizes.items():
+                    steps.append(lambda g=g, small=small, small_case=small_case: result["growth"][
+                        g].append(self.varulo(batch, small, small_case, g[1])))
                 for step in (steps if r % 2 == 0 else reversed(steps)):
                     step()
         finally:
             if geos:
                 geos.close()
         result["output"] = result["varulo"][-1].output_size
-        result["growth"][divisions] = result["varulo"]
-        if os.path.exists(batch.output):
-            os.remove(batch.output)  # 700 MB
+        result["growth"][(n, divisions)] = result["varulo"]
+        for folder in (batch, before):
+            if folder and os.path.exists(folder.output):
+                os.remove(folder.output)  # 700 MB
         return result
 
+    def verify(self):
+        """Every case's outputs, whoever wrote them, against its reference:
+        bench/reference.json, or for a size that it lacks the output of the
+        build before, where that build draws the main size of the kind as
+        the reference has it (the offset chains have changed since)."""
+        def kind(case):
+            return case.split("-")[0]
+        trusted = {kind(c) for c, h in self.before_hash.items() if self.reference.get(c) == h}
+        for case, digests in sorted(self.hashes.items()):
+            want = self.reference.get(case)
+            if want is None and kind(case) in trusted:
+                want = self.before_hash.get(case)
+            if self.args.record:
+                continue
+            if want is None:
+                if len(digests) != 1:
+                    self.mismatches.append(f"{case}: the runs gave different outputs")
+                self.notes.append(f"{case}: no reference, every run gave the same output")
+            elif digests != {want}:
+                others = ", ".join(d[:16] for d in sorted(digests - {want}))
+                self.mismatches.append(f"{case}: output {others} differs from the reference "
+                                       f"{want[:16]}")
 
-# ---- figures and the table --------------------------------------------------------
+
+# ---- figures and the tables ---------------------------------------------------------
 
 def median(values):
     return statistics.median(values) if values else float("nan")
@@ -373,13 +488,6 @@ def ratio(numerators, denominators):
     return median([a / b for a, b in zip(numerators, denominators)])
 
 
-def slope(sizes, values):
-    """Least-squares slope of log value against log size."""
-    xs, ys = [math.log(s) for s in sizes], [math.log(v) for v in values]
-    mx, my = sum(xs) / len(xs), sum(ys) / len(ys)
-    return sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sum((x - mx) ** 2 for x in xs)
-
-
 def mb(n):
     return f"{n / 1e6:.1f} MB"
 
@@ -388,58 +496,91 @@ def verdict(ok):
     return "met" if ok else "MISSED"
 
 
-def table(bench, circles, arcs):
+def seconds(runs):
+    return [r.seconds for r in runs]
+
+
+def main_table(circles, chains):
     rows = []
-    v = [r.seconds for r in circles["varulo"]]
+    v = seconds(circles["varulo"])
+    if circles["floor"]:
+        q = ratio(v, seconds(circles["floor"]))
+        rows.append(("1M circles: varulo-batch vs its floor", f"{median(v):.3f} s",
+                     f"{median(seconds(circles['floor'])):.3f} s", f"Varulo/floor {q:.2f}",
+                     f"≤ {FLOOR_RATIO}", verdict(q <= FLOOR_RATIO)))
     if circles["mawk"]:
-        m = [r.seconds for r in circles["mawk"]]
-        q = ratio(m, v)
+        q = ratio(v, seconds(circles["mawk"]))
         rows.append(("1M circles: varulo-batch vs mawk", f"{median(v):.3f} s",
-                     f"{median(m):.3f} s", f"mawk/Varulo {q:.2f}", "≥ 4", verdict(q >= 4)))
+                     f"{median(seconds(circles['mawk'])):.3f} s", f"Varulo/mawk {q:.3f}",
+                     f"≤ {MAWK_RATIO}", verdict(q <= MAWK_RATIO)))
     if circles["cat"]:
-        c = [r.seconds for r in circles["cat"]]
-        rows.append(("1M circles: cat of the file (floor)", f"{median(v):.3f} s",
-                     f"{median(c):.3f} s", f"Varulo/cat {ratio(v, c):.1f}", "", ""))
+        c = seconds(circles["cat"])
+        rows.append(("1M circles: cat of the file", f"{median(v):.3f} s", f"{median(c):.3f} s",
+                     f"Varulo/cat {ratio(v, c):.1f}", "", ""))
     if circles["window"]:
-        w = [r.seconds for r in circles["window"]]
+        w = seconds(circles["window"])
         q = ratio(w, v)
         rows.append(("1M circles: window (FLTK, Xvfb) vs varulo-batch", f"{median(w):.3f} s",
-                     f"{median(v):.3f} s", f"window/batch {q:.2f}", "≤ 1.2", verdict(q <= 1.2)))
-    a = [r.seconds for r in arcs["varulo"]]
-    if arcs["geos"]:
-        g = [s for s, _ in arcs["geos"]]
+                     f"{median(v):.3f} s", f"window/batch {q:.2f}", f"≤ {WINDOW_RATIO}",
+                     verdict(q <= WINDOW_RATIO)))
+    a = seconds(chains["varulo"])
+    if chains["before"]:
+        b = seconds(chains["before"])
+        q = ratio(a, b)
+        rows.append(("10M chain lines: varulo-batch vs the build before", f"{median(a):.3f} s",
+                     f"{median(b):.3f} s", f"now/before {q:.2f}", f"≤ {BEFORE_RATIO}",
+                     verdict(q <= BEFORE_RATIO)))
+    if chains["geos"]:
+        g = [s for s, _ in chains["geos"]]
         q = ratio(g, a)
-        rows.append(("1000 elliptic arcs × 10000 lines: varulo-batch vs GEOS offset",
-                     f"{median(a):.3f} s", f"{median(g):.3f} s", f"GEOS/Varulo {q:.2f}", "≥ 3",
-                     verdict(q >= 3)))
-    for name, result in (("1M circles", circles), ("arcs, 10000 divisions", arcs)):
-        peak = max(r.peak for r in result["varulo"])
-        larger = max(result["input"], result["output"])
-        q = peak / larger
-        rows.append((f"{name}: peak memory / larger file", mb(peak),
-                     f"in {mb(result['input'])}, out {mb(result['output'])}", f"{q:.2f}", "≤ 4",
-                     verdict(q <= 4)))
-    # A chain run writes its output as it grows: its peak does not follow
-    # the output's size.
-    peak = max(r.peak for r in arcs["varulo"])
-    rows.append(("arcs, 10000 divisions: peak memory", mb(peak), f"out {mb(arcs['output'])}",
-                 "", "≤ 64 MB", verdict(peak <= 64e6)))
-    for name, growth in (("records (circles)", circles["growth"]),
-                         ("division count (arcs)", arcs["growth"])):
-        sizes = sorted(growth)
-        rounds = range(min(len(growth[s]) for s in sizes))
-        # One slope per round, whose runs lie close together in time, then
-        # their median: the machine's speed drifts between rounds.
-        t = median([slope(sizes, [growth[s][r].seconds for s in sizes]) for r in rounds])
-        p = median([slope(sizes, [growth[s][r].peak for s in sizes]) for r in rounds])
-        detail = ", ".join(f"{s}: {median([r.seconds for r in growth[s]]):.3f} s "
-                           f"{mb(median([r.peak for r in growth[s]]))}" for s in sizes)
-        # Memory may grow more slowly than the work (a chain run's stays
-        # flat), never faster.
-        rows.append((f"growth in the {name}", f"time slope {t:.2f}", detail,
-                     f"memory slope {p:.2f}", "≈ 1, memory ≤ 1.2",
-                     verdict(0.8 <= t <= 1.2 and p <= 1.2)))
-    head = ("case", "Varulo", "peer", "ratio", "target", "")
+        rows.append(("10M chain lines: varulo-batch vs GEOS offset", f"{median(a):.3f} s",
+                     f"{median(g):.3f} s", f"GEOS/Varulo {q:.2f}", f"≥ {GEOS_RATIO}",
+                     verdict(q >= GEOS_RATIO)))
+    peak = max(r.peak for r in circles["varulo"])
+    q = peak / circles["input"]
+    rows.append(("1M circles: peak memory / input", mb(peak),
+                 f"in {mb(circles['input'])}, out {mb(circles['output'])}", f"{q:.2f}",
+                 f"≤ {CIRCLE_MEMORY}", verdict(q <= CIRCLE_MEMORY)))
+    peak = max(r.peak for r in chains["varulo"])
+    rows.append(("10M chain lines: peak memory", mb(peak), f"out {mb(chains['output'])}",
+                 f"{peak / chains['output']:.2f} of the output", f"≤ {mb(CHAIN_MEMORY)}",
+                 verdict(peak <= CHAIN_MEMORY)))
+    return markdown(("case", "Varulo", "peer", "ratio", "target", ""), rows)
+
+
+def growth_table(circles, chains):
+    """Per size: the median time and peak, the time per entity, and the
+    slopes of log time and log peak against log size from the size before. A
+    slope stays near 1 where the growth is linear; the smallest sizes are
+    mostly the start of the program, so only slopes from runs of a tenth of a
+    second, or from peaks of 10 MB, and more decide. Memory may grow more
+    slowly than the work (a chain run's stays flat), never faster."""
+    rows, ok = [], True
+    for what, growth, count in (("circles", circles["growth"], lambda n: n),
+                                ("chain lines", chains["growth"], lambda g: g[0] * (g[1] + 1))):
+        previous = None
+        for size in sorted(growth, key=count):
+            runs = growth[size]
+            t, peak, n = median(seconds(runs)), median([r.peak for r in runs]), count(size)
+            step = memory = ""
+            if previous:
+                scale = math.log(n / previous[0])
+                s, m = math.log(t / previous[1]) / scale, math.log(peak / previous[2]) / scale
+                step, memory = f"{s:.2f}", f"{m:.2f}"
+                if previous[1] >= 0.1:
+                    ok = ok and s <= 1.2
+                if previous[2] >= 10e6:
+                    ok = ok and m <= 1.2
+            label = f"{n:,} {what}" + (f" ({size[0]} × {size[1]})" if isinstance(size, tuple)
+                                       else "")
+            rows.append((label, f"{t:.3f} s", f"{t / n * 1e9:.0f} ns", mb(peak), step, memory))
+            previous = (n, t, peak)
+    table = markdown(("size", "time", "per entity", "peak memory", "time slope", "memory slope"),
+                     rows)
+    return table, ok
+
+
+def markdown(head, rows):
     lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
     lines += ["| " + " | ".join(row) + " |" for row in rows]
     return "\n".join(lines)
@@ -453,21 +594,23 @@ def main():
     parser.add_argument("--smoke", action="store_true")
     parser.add_argument("--record", action="store_true")
     parser.add_argument("--markdown")
+    parser.add_argument("--before", default=BEFORE)
+    parser.add_argument("--no-before", dest="before", action="store_const", const=None)
     args = parser.parse_args()
     sizes = SMOKE if args.smoke else FULL
     base = "/dev/shm" if os.path.isdir("/dev/shm") and not args.smoke else None
     own_work = args.work is None
     if own_work:
         args.work = tempfile.mkdtemp(prefix="varulo-bench-", dir=base)
+    started = time.perf_counter()
     bench = Bench(args, sizes)
     try:
-        peers = True
-        started = time.perf_counter()
-        circles = bench.circles(sizes["circles"], peers, sizes["circle_growth"])
-        arcs = bench.arcs(sizes["arcs"], sizes["divisions"], peers, sizes["division_growth"])
+        circles = bench.circles(sizes["circles"], sizes["circle_growth"])
+        chains = bench.chains(sizes["arcs"], sizes["divisions"], sizes["chain_growth"])
     finally:
         if own_work:
             shutil.rmtree(args.work, ignore_errors=True)
+    bench.verify()
     if args.record:
         for case, digests in bench.hashes.items():
             if len(digests) != 1:
@@ -479,9 +622,11 @@ def main():
         print(f"recorded {len(bench.hashes)} hashes in {REFERENCE}")
     out = []
     if not args.smoke:
-        out.append(table(bench, circles, arcs))
+        growth, linear = growth_table(circles, chains)
+        out += [main_table(circles, chains), "", growth, "",
+                f"growth: {'nothing worse than linear' if linear else 'WORSE THAN LINEAR'}"]
     out += ["", f"outputs: {sum(len(h) for h in bench.hashes.values())} distinct of "
-            f"{len(bench.hashes)} cases against bench/reference.json: "
+            f"{len(bench.hashes)} cases against bench/reference.json or the build before: "
             + ("ALL MATCH" if not bench.mismatches and not args.record else
                "recorded" if args.record else "MISMATCH")]
     out += [f"- {m}" for m in bench.mismatches + bench.notes]

@@ -361,6 +361,27 @@ double DetCos(double x) {
     }
 }
 
+void DetSinCos(double x, double& s, double& c) {
+    const double ax = std::fabs(x);
+    if (ax <= kPio4) {
+        s = ax < 0x1p-26 ? x : KernelSin(x, 0);
+        c = ax < 0x1p-27 ? 1.0 : KernelCos(x, 0);
+        return;
+    }
+    if (!(ax <= std::numeric_limits<double>::max())) {
+        s = c = x - x;
+        return;
+    }
+    const TReduced r = Reduce(x);
+    const double ks = KernelSin(r.hi, r.lo), kc = KernelCos(r.hi, r.lo);
+    switch (r.n & 3) {
+        case 0: s = ks, c = kc; break;
+        case 1: s = kc, c = -ks; break;
+        case 2: s = -ks, c = -kc; break;
+        default: s = -kc, c = ks; break;
+    }
+}
+
 double DetAtan2(double y, double x) {
     if (x != x || y != y) return x + y;
     if (x == 1.0) return Atan(y);

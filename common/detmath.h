@@ -10,6 +10,9 @@
 // NaN for an infinity or a NaN.
 double DetSin(double x);
 double DetCos(double x);
+// Both of one angle with one argument reduction: the very bits of DetSin(x)
+// and DetCos(x).
+void DetSinCos(double x, double& s, double& c);
 // The angle of the point (x, y) in [-pi, pi], with the signed zeros,
 // infinities and NaN handled as std::atan2 does.
 double DetAtan2(double y, double x);

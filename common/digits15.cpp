@@ -1,10 +1,11 @@
-// Fifteen significant digits of a double by exact integer arithmetic.
+// Fifteen significant digits of a double by exact integer arithmetic, their
+// text by blocks of eight digits in one 64-bit word.
 #include "common/digits15.h"
 
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -49,12 +50,15 @@ TBinary Split(double v) {
 
 // floor(|v| * 10^k) and whether the rest is below, at or above one half
 // (-1, 0, 1); k in 0..19 and s in 1..127 keep the product within 128 bits.
+// The bit below the integer says which half the rest lies in; the bits
+// below that whether it lies exactly at one half.
 uint64_t Scaled(const TBinary& b, int k, int& half) {
     const TU128 x = static_cast<TU128>(b.f) * kPow10[k];
-    const TU128 rest = x & ((static_cast<TU128>(1) << b.s) - 1);
-    const TU128 mid = static_cast<TU128>(1) << (b.s - 1);
-    half = rest < mid ? -1 : rest == mid ? 0 : 1;
-    return static_cast<uint64_t>(x >> b.s);
+    const TU128 q = x >> (b.s - 1);
+    const bool upper = (q & 1) != 0;
+    const bool exact = q << (b.s - 1) == x;
+    half = !upper ? -1 : exact ? 0 : 1;
+    return static_cast<uint64_t>(q >> 1);
 }
 
 // The fifteen digits of |v| rounded half to even, and the power of ten of
@@ -80,91 +84,150 @@ bool Round15(double v, uint64_t& digits, int& e10) {
     return true;
 }
 
-// The digits of n, 10^14 <= n < 10^15, at d as two conversions of 32 bits
-// that run side by side: the last eight with their leading zeros, which the
-// conversion of 10^8 more writes after a 1, then the first seven over that 1.
-void FifteenDigits(uint64_t n, char* d) {
-    const auto high = static_cast<uint32_t>(n / 100000000);
-    const auto low = static_cast<uint32_t>(n % 100000000) + 100000000u;
-    std::to_chars(d + 6, d + 15, low);
-    std::to_chars(d, d + 7, high);
+// The eight decimal digits of x < 10^8 as the bytes of one word, each byte
+// a digit's value, the first digit in the lowest byte: x is split into two
+// halves of four digits, each of them into two of two, each of those into
+// two single digits, all lanes of a level at once. The divisions by 100 and
+// by 10 are multiplications that are exact for the lanes' ranges.
+uint64_t EightDigits(uint32_t x) {
+    uint64_t w = x / 10000 | static_cast<uint64_t>(x % 10000) << 32;
+    uint64_t t = (w * 10486) >> 20 & 0x0000007F0000007Full;
+    w = t | (w - 100 * t) << 16;
+    t = (w * 103) >> 10 & 0x000F000F000F000Full;
+    return t | (w - 10 * t) << 8;
 }
 
-// Drops the trailing zeros of the digits that end at `end` after a point,
-// and the point when no digit is left.
-char* WithoutZeros(char* point, char* end) {
-    while (end[-1] == '0') --end;
-    return end - 1 == point ? point : end;
+// The words are stored as text: their lowest byte comes first.
+static_assert(std::endian::native == std::endian::little);
+
+constexpr uint64_t kZeros = 0x3030303030303030ull;  // '0' in every byte
+
+// The fifteen digits of n, 10^14 <= n < 10^15, as the text in the low
+// fifteen bytes of a 128-bit word, the first digit lowest; the count of
+// trailing zeros among them. Kept in registers: a text stored in pieces and
+// read back whole would wait for the stores.
+struct TDigits {
+    TU128 text;
+    int trailingZeros;
+};
+
+TDigits FifteenDigits(uint64_t n) {
+    const uint64_t high = EightDigits(static_cast<uint32_t>(n / 100000000));  // a zero first
+    const uint64_t low = EightDigits(static_cast<uint32_t>(n % 100000000));
+    const TU128 text = static_cast<TU128>(low + kZeros) << 56 | (high + kZeros) >> 8;
+    // The last digit is the highest byte: zeros at the end are zero bytes at
+    // the top of the word.
+    return {text, low == 0 ? 8 + std::countl_zero(high) / 8 : std::countl_zero(low) / 8};
 }
 
-// Shifts the first `head` digits at o + 1 one place left and puts the point
-// after them.
-void PointAfter(char* o, int head) {
-    for (int i = 0; i < head; ++i) o[i] = o[i + 1];
-    o[head] = '.';
+// The text with a point inserted after its first p bytes (1 <= p <= 15);
+// a sixteenth digit would be lost, and there is none. A point within the
+// first word, as for every number below 10^7, moves only the bytes of the
+// two words by one and needs no shift of 128 bits.
+TU128 WithPoint(TU128 text, int p) {
+    const auto low = static_cast<uint64_t>(text), high = static_cast<uint64_t>(text >> 64);
+    if (p < 8) {
+        const int bits = 8 * p;
+        const uint64_t head = low & ((uint64_t(1) << bits) - 1);
+        const uint64_t first = head | uint64_t('.') << bits | (low >> bits) << bits << 8;
+        return static_cast<TU128>(high << 8 | low >> 56) << 64 | first;
+    }
+    const int bits = 8 * p;
+    const TU128 head = text & ((static_cast<TU128>(1) << bits) - 1);
+    return head | static_cast<TU128>('.') << bits | (text >> bits << 8) << bits;
 }
 
-// The usual case, 1 <= |v| < 10^7: the integer part from the value itself,
-// which spares a division (the rounding may have carried into it), then the
-// 14 - e10 digits of the fraction with their leading zeros as two numbers,
-// each converted where its digits belong after a 1 that the next overwrites.
-char* SmallLayout(double a, uint64_t n, int e10, char* o) {
-    const uint64_t unit = kPow10[14 - e10];
-    auto whole = static_cast<uint32_t>(a);
-    uint64_t f = n - whole * unit;
-    if (f >= unit) {
-        f -= unit;
-        ++whole;
+// A text of up to 32 bytes in two words, lowest byte first, and its length.
+// It is stored as the two words, at once: a reader of the 32 bytes, as the
+// writer's memory of its last reals is, then takes them straight from the
+// stores instead of waiting for them to reach the cache.
+struct TText {
+    TU128 lo = 0, hi = 0;
+    int len = 0;
+};
+
+// The text (at most 16 bytes so far; what lies past its length is dropped)
+// with the n bytes of `bytes` after it: a shift by a number of bits that the
+// length decides, for the rarer layouts only.
+void Append(TText& t, TU128 bytes, int n) {
+    const int bits = 8 * t.len;
+    if (t.len == 0) {
+        t.lo = bytes;
+    } else if (t.len < 16) {
+        t.lo = (t.lo & ((static_cast<TU128>(1) << bits) - 1)) | bytes << bits;
+        t.hi = bytes >> (128 - bits);
+    } else {
+        t.hi = bytes;
     }
-    o = std::to_chars(o, o + 8, whole).ptr;
-    const int high = 6 - e10;  // the fraction's digits before its last eight
-    const auto first = static_cast<uint32_t>(f / 100000000 + kPow10[high]);
-    const uint64_t low = f % 100000000;
-    if (low == 0) {
-        // Few decimals, as most drawings have: the last eight are zeros.
-        std::to_chars(o, o + high + 1, first);
-        *o = '.';
-        return WithoutZeros(o, o + high + 1);
-    }
-    const auto last = static_cast<uint32_t>(low) + 100000000u;
-    std::to_chars(o + high, o + high + 9, last);
-    std::to_chars(o, o + high + 1, first);
-    *o = '.';
-    return WithoutZeros(o, o + high + 9);
+    t.len += n;
 }
 
-// %g's layout of the fifteen digits of n with the power of ten e10; the
-// exponent written as "E-5", "E15".
-char* Layout(double a, uint64_t n, int e10, char* o) {
-    if (e10 >= 0 && e10 <= 6) return SmallLayout(a, n, e10, o);
-    if (e10 < -4 || e10 >= 15) {
-        FifteenDigits(n, o + 1);
-        o[0] = o[1];
-        o[1] = '.';
-        o = WithoutZeros(o + 1, o + 16);
-        *o++ = 'E';
-        return std::to_chars(o, o + 8, e10).ptr;
-    }
-    if (e10 < 0) {
-        *o++ = '0';
-        *o++ = '.';
-        for (int i = 0; i < -e10 - 1; ++i) *o++ = '0';
-        FifteenDigits(n, o);
-        return WithoutZeros(o - 1, o + 15);
-    }
-    FifteenDigits(n, o + 1);
-    PointAfter(o, e10 + 1);
-    return WithoutZeros(o + e10 + 1, o + 16);
+// 0 <= e10 <= 14: the integer digits, then the point and the fraction's
+// digits without its trailing zeros, when any is left.
+TText FixedLayout(const TDigits& d, int e10) {
+    const int whole = e10 + 1;
+    const int fraction = 15 - d.trailingZeros - whole;
+    if (fraction <= 0) return {d.text, 0, whole};
+    return {WithPoint(d.text, whole), 0, whole + 1 + fraction};
+}
+
+// -4 <= e10 <= -1: "0.", the zeros after the point, the digits.
+TText SmallLayout(const TDigits& d, int e10) {
+    TText t{0x303030302E30ull, 0, 1 - e10};  // "0.0000", its zeros as many as needed
+    Append(t, d.text, 15 - d.trailingZeros);
+    return t;
+}
+
+// The first digit, the point and the others when there are any, then the
+// exponent: "1.5E-5", "1E15".
+TText ExponentLayout(const TDigits& d, int e10) {
+    const int significant = 15 - d.trailingZeros;
+    TText t{significant > 1 ? WithPoint(d.text, 1) : d.text, 0,
+            significant > 1 ? significant + 1 : 1};
+    const int e = e10 < 0 ? -e10 : e10;
+    char exponent[4] = {'E'};
+    int n = 1;
+    if (e10 < 0) exponent[n++] = '-';
+    if (e >= 10) exponent[n++] = static_cast<char>('0' + e / 10);
+    exponent[n++] = static_cast<char>('0' + e % 10);
+    uint32_t bytes = 0;
+    std::memcpy(&bytes, exponent, sizeof bytes);
+    // Only the exponent's own bytes: the rest of the word is zeros.
+    Append(t, bytes & ((uint64_t(1) << 8 * n) - 1), n);
+    return t;
+}
+
+// %g's layout of the fifteen digits of n with the power of ten e10.
+TText Layout(uint64_t n, int e10) {
+    const TDigits d = FifteenDigits(n);
+    if (e10 >= 0 && e10 < 15) return FixedLayout(d, e10);
+    if (e10 >= -4 && e10 < 0) return SmallLayout(d, e10);
+    return ExponentLayout(d, e10);
+}
+
+// "-" before the text: every byte one place on.
+void Negate(TText& t) {
+    t.hi = t.hi << 8 | t.lo >> 120;
+    t.lo = t.lo << 8 | '-';
+    ++t.len;
+}
+
+void Store(char* o, const TText& t) {
+    std::memcpy(o, &t.lo, sizeof t.lo);
+    std::memcpy(o + 16, &t.hi, sizeof t.hi);
 }
 
 }  // namespace
 
-int Digits15(double v, char* out) {
-    if (!std::isfinite(v) || v == 0 || !(std::fabs(v) < 1e15)) return 0;
+int Digits15(double v, char* out, char* copy) {
+    // NaN and the infinities fail the comparison too.
+    if (!(std::fabs(v) < 1e15) || v == 0) return 0;
     uint64_t n = 0;
     int e10 = 0;
     if (!Round15(v, n, e10)) return 0;
-    char* o = out;
-    if (std::signbit(v)) *o++ = '-';
-    return static_cast<int>(Layout(std::fabs(v), n, e10, o) - out);
+    TText t = Layout(n, e10);
+    if (std::signbit(v)) Negate(t);
+    Store(out, t);
+    if (copy) Store(copy, t);
+    return t.len;
 }

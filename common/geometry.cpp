@@ -36,7 +36,11 @@ double RotYBy(double x, double y, double cx, double cy, TTurn a) {
 
 }  // namespace
 
-TTurn TurnOf(double a) { return {DetCos(a), DetSin(a)}; }
+TTurn TurnOf(double a) {
+    TTurn t;
+    DetSinCos(a, t.sin, t.cos);
+    return t;
+}
 
 TTurn TurnOfDeg(double a) { return TurnOf(Rad(a)); }
 
@@ -80,7 +84,9 @@ double PtDist(double x1, double y1, double x2, double y2) {
 
 void EllipsePt(double cx, double cy, double r, double flat, TTurn tilt, double t, double& x,
                double& y) {
-    const double ex = r * DetCos(t), ey = r * flat * DetSin(t);
+    double st = 0, ct = 0;
+    DetSinCos(t, st, ct);
+    const double ex = r * ct, ey = r * flat * st;
     x = cx + RotXBy(ex, ey, 0, 0, tilt);
     y = cy + RotYBy(ex, ey, 0, 0, tilt);
 }

@@ -2,6 +2,7 @@
 // lines are views into the text.
 #include "common/MyFunc.h"
 
+#include "common/asciilines.h"
 #include "common/wordscan.h"
 
 namespace {
@@ -14,30 +15,47 @@ size_t NextLow(std::u16string_view text, size_t i) {
         [](char16_t c) { return c <= u'\r'; });
 }
 
-}  // namespace
+size_t NextLow(std::string_view text, size_t i) {
+    return wordscan::Next(
+        text, i, [](uint64_t w) { return wordscan::AnyByteBelow(w, '\r' + 1); },
+        [](char c) { return c <= '\r'; });
+}
 
-bool TLineSplitter::Next(std::u16string_view& line) {
-    if (ended_) return false;
-    size_t i = start_;
+// One step of either splitter over its text from *start on: the next line,
+// or false at the end; a NUL, or the end of the text, ends the last line.
+template <class Ch>
+bool NextLine(std::basic_string_view<Ch> text, size_t& start, bool& ended, bool& nul,
+              std::basic_string_view<Ch>& line) {
+    if (ended) return false;
+    size_t i = start;
     for (;;) {
-        i = NextLow(text_, i);
-        if (i == text_.size() || text_[i] == u'\0') break;
-        const char16_t c = text_[i];
-        if (c != u'\r' && c != u'\n') {
+        i = NextLow(text, i);
+        if (i == text.size() || text[i] == Ch('\0')) break;
+        const Ch c = text[i];
+        if (c != Ch('\r') && c != Ch('\n')) {
             ++i;
             continue;
         }
-        line = text_.substr(start_, i - start_);
-        if (c == u'\r' && i + 1 < text_.size() && text_[i + 1] == u'\n') ++i;
-        start_ = i + 1;
+        line = text.substr(start, i - start);
+        if (c == Ch('\r') && i + 1 < text.size() && text[i + 1] == Ch('\n')) ++i;
+        start = i + 1;
         return true;
     }
-    // The end of the text, or a NUL, ends the last line.
-    ended_ = true;
-    nul_ = i < text_.size();
-    if (start_ >= i) return false;
-    line = text_.substr(start_, i - start_);
+    ended = true;
+    nul = i < text.size();
+    if (start >= i) return false;
+    line = text.substr(start, i - start);
     return true;
+}
+
+}  // namespace
+
+bool TLineSplitter::Next(std::u16string_view& line) {
+    return NextLine(text_, start_, ended_, nul_, line);
+}
+
+bool TAsciiLineSplitter::Next(std::string_view& line) {
+    return NextLine(text_, start_, ended_, nul_, line);
 }
 
 std::vector<std::u16string_view> SplitLines(std::u16string_view text) {

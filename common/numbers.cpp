@@ -2,6 +2,7 @@
 // to_chars touch the digits. Bad text gives 0, never an error.
 #include "common/MyFunc.h"
 
+#include "common/decimal.h"
 #include "common/digits15.h"
 
 #include <charconv>
@@ -212,7 +213,7 @@ int32_t StrToIntN(std::u16string_view s) { return ParseInt(s); }
 int32_t StrToIntN(std::string_view s) { return ParseInt(s); }
 
 double StrToFloatN(std::string_view s) {
-    if (double v; PlainReal(s, v)) return v;
+    if (double v; varulo::ReadPlainDecimal(s, v) || PlainReal(s, v)) return v;
     TRealText r;
     if (!ScanReal(s, r)) return 0.0;
     return Convert(s.data() + r.begin, s.data() + r.end, r);

@@ -778,7 +778,9 @@ public:
         const auto need = static_cast<size_t>(count) + 999;
         if (list.capacity() >= need || count < 2000 || w_ReadShare <= 0) return;
         const double expected = count / w_ReadShare * 1.02 + 1000;
-        if (expected > static_cast<double>(need)) list.reserve(static_cast<size_t>(expected));
+        if (expected <= static_cast<double>(need)) return;
+        list.reserve(static_cast<size_t>(expected));
+        PreferLargePages(list.data(), list.capacity() * sizeof(T));
     }
 
     // Colour and line-type numbers as mode 1 maps them: 0 and below are the
@@ -793,11 +795,10 @@ private:
     TRealTexts w_RealTexts;  // the reals the writer formatted last
     std::function<bool()> w_AbortPoll;  // the replay's abort poll; empty: EscPressed
     bool w_ReplayAborted = false;       // the last replay stopped at the poll
+    // Large pages for a list that takes the room of a whole file (reader.cpp).
+    static void PreferLargePages(void* p, size_t bytes);
     // reader
     bool ReadTempFile(const std::u16string& fn, std::u16string& failure, TReadReport* report);
-    // One line of the exchange file, split by the tokenizer that serves the
-    // whole file; false when no rule took the line.
-    bool ReadTempLine(std::u16string_view line, TTokenizer& fields);
     // the replay: asks the abort poll, and remembers a stop
     bool PollAbort();
     // writer: the old exchange file after a failed save

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "common/MyFunc.h"
+#include "common/asciilines.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/record_forms.h"
 #include "exchange/rules.h"
@@ -259,19 +260,38 @@ template <int k>
 bool Exactly(int n) { return n == k; }
 bool SolidCount(int n) { return n == 5 || n == 7 || n >= 9; }
 
-bool IsOneOf(std::u16string_view f0, const std::u16string_view (&keys)[10]) {
+// The keys are ASCII: a first field of ASCII bytes is compared with them
+// unit by unit, as its widened text would be.
+template <class Ch>
+bool SameAt(std::basic_string_view<Ch> f0, size_t at, std::u16string_view key) {
+    if (f0.size() - at < key.size()) return false;
+    for (size_t k = 0; k < key.size(); ++k)
+        if (static_cast<char16_t>(f0[at + k]) != key[k]) return false;
+    return true;
+}
+
+template <class Ch>
+bool IsOneOf(std::basic_string_view<Ch> f0, const std::u16string_view (&keys)[10]) {
     for (std::u16string_view k : keys) {
         if (k.empty()) return false;
-        if (k == f0) return true;
+        if (k.size() == f0.size() && SameAt(f0, 0, k)) return true;
     }
     return false;
 }
 
-bool Matches(const TRule& r, std::u16string_view f0) {
+template <class Ch>
+bool HasKey(std::basic_string_view<Ch> f0, std::u16string_view key) {
+    for (size_t at = 0; at + key.size() <= f0.size(); ++at)
+        if (SameAt(f0, at, key)) return true;
+    return false;
+}
+
+template <class Ch>
+bool Matches(const TRule& r, std::basic_string_view<Ch> f0) {
     switch (r.test) {
         case TTest::Is: return IsOneOf(f0, r.keys);
-        case TTest::BeginsWith: return f0.starts_with(r.keys[0]);
-        case TTest::Contains: return f0.find(r.keys[0]) != std::u16string_view::npos;
+        case TTest::BeginsWith: return SameAt(f0, 0, r.keys[0]);
+        case TTest::Contains: return HasKey(f0, r.keys[0]);
         case TTest::Any: return true;
     }
     return false;
@@ -339,8 +359,10 @@ public:
         for (const TRule& r : kRules)
             if (r.test == TTest::Any || r.test == TTest::Contains) byFirst_[kOther].push_back(&r);
     }
-    const std::vector<const TRule*>& For(std::u16string_view f0) const {
-        return byFirst_[!f0.empty() && f0[0] < kOther ? f0[0] : kOther];
+    template <class Ch>
+    const std::vector<const TRule*>& For(std::basic_string_view<Ch> f0) const {
+        const auto first = f0.empty() ? 0u : static_cast<unsigned>(f0[0]);
+        return byFirst_[!f0.empty() && first < kOther ? first : kOther];
     }
 
 private:
@@ -350,10 +372,8 @@ private:
 
 const TRuleIndex kRuleIndex;
 
-// The rule that takes the line, if any.
-const TRule* RuleFor(const TTokenizer& fields) {
-    const int n = fields.N();
-    const std::u16string_view f0 = fields.F(0);
+template <class Ch>
+const TRule* RuleFor(std::basic_string_view<Ch> f0, int n) {
     for (const TRule* r : kRuleIndex.For(f0))
         if (r->count(n) && Matches(*r, f0)) return r;
     return nullptr;
@@ -363,6 +383,75 @@ const TRule* RuleFor(const TTokenizer& fields) {
 void Note(TReadReport& report, bool taken) {
     ++report.lines;
     if (!taken) report.ignored.push_back(report.lines);
+}
+
+// The rule that takes the line, if any.
+const TRule* RuleFor(const TTokenizer& fields) {
+    return fields.Ascii() ? RuleFor(fields.A(0), fields.N()) : RuleFor(fields.F(0), fields.N());
+}
+
+// The rule of the last line, for the next: the rule depends only on the
+// first field and the field count, and a file holds long runs of records of
+// one kind. Only short first fields are remembered.
+class TLastRule {
+public:
+    const TRule* For(const TTokenizer& fields) {
+        return fields.Ascii() ? For(fields.A(0), fields.N()) : For(fields.F(0), fields.N());
+    }
+
+private:
+    template <class Ch>
+    const TRule* For(std::basic_string_view<Ch> f0, int n) {
+        if (n == n_ && f0.size() == size_ && Same(f0)) return rule_;
+        const TRule* r = RuleFor(f0, n);
+        if (f0.size() > std::size(key_)) return r;
+        for (size_t k = 0; k < f0.size(); ++k) key_[k] = static_cast<char16_t>(f0[k]);
+        size_ = f0.size();
+        n_ = n;
+        rule_ = r;
+        return r;
+    }
+    template <class Ch>
+    bool Same(std::basic_string_view<Ch> f0) const {
+        for (size_t k = 0; k < size_; ++k)
+            if (static_cast<char16_t>(f0[k]) != key_[k]) return false;
+        return true;
+    }
+
+    char16_t key_[8] = {};
+    size_t size_ = 0;
+    int n_ = -1;
+    const TRule* rule_ = nullptr;
+};
+
+// The line split into fields, to its rule; false when no rule took it. A
+// line of blanks is nothing to take.
+bool Apply(TJGdata& d, const TTokenizer& fields, TLastRule& last) {
+    if (fields.N() == 1 && (fields.Ascii() ? fields.A(0).empty() : fields.F(0).empty()))
+        return true;
+    const TRule* r = last.For(fields);
+    if (r) r->apply(d, fields);
+    return r != nullptr;
+}
+
+// The lines of one piece, each to its rule; each tells how far the reading
+// has come, and the report (if asked for) whether a rule took it. False when
+// a NUL ended the text.
+template <class Splitter, class Ch>
+bool ReadLines(TJGdata& d, const platform::TextPiece& piece, std::basic_string_view<Ch> text,
+               TTokenizer& fields, TLastRule& last, TReadReport* report) {
+    const double perUnit =
+        text.empty() ? 0 : (piece.to - piece.from) / static_cast<double>(text.size());
+    Splitter lines(text);
+    for (std::basic_string_view<Ch> line; lines.Next(line);) {
+        d.w_ReadShare =
+            piece.from + perUnit * static_cast<double>(line.data() + line.size() - text.data());
+        fields.Split(line);
+        const bool taken = Apply(d, fields, last);
+        if (report) Note(*report, taken);
+    }
+    if (report && lines.EndedAtNul()) report->endedAtNul = true;
+    return !lines.EndedAtNul();
 }
 
 }  // namespace
@@ -378,6 +467,8 @@ TRecordForm RecordForm(const TTokenizer& fields) {
 // text. A file that breaks off while it is read leaves nothing of itself,
 // as one that cannot be read at all. Each line tells how far the reading
 // has come, which lets the lists take their room at once.
+void TJGdata::PreferLargePages(void* p, size_t bytes) { platform::PreferLargePages(p, bytes); }
+
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     std::u16string ignored;
     return OpenTempFile(fn, ignored);
@@ -407,19 +498,14 @@ bool TJGdata::ReadTempFile(const std::u16string& fn, std::u16string& failure,
         return false;
     }
     TTokenizer fields;
+    TLastRule last;
     const auto take = [&](const platform::TextPiece& piece) {
-        const double perUnit = piece.text.empty() ? 0 : (piece.to - piece.from) / piece.text.size();
-        TLineSplitter lines(piece.text);
-        for (std::u16string_view line; lines.Next(line);) {
-            w_ReadShare = piece.from + perUnit * static_cast<double>(line.data() + line.size() -
-                                                                     piece.text.data());
-            const bool taken = ReadTempLine(line, fields);
-            if (report) Note(*report, taken);
-        }
-        if (report && lines.EndedAtNul()) report->endedAtNul = true;
-        return !lines.EndedAtNul();
+        return piece.ascii.empty()
+                   ? ReadLines<TLineSplitter>(*this, piece, piece.text, fields, last, report)
+                   : ReadLines<TAsciiLineSplitter>(*this, piece, piece.ascii, fields, last, report);
     };
-    const auto encoding = platform::LoadTextFileInPieces(fn, take, &failure);
+    const auto encoding =
+        platform::LoadTextFileInPieces(fn, take, &failure, platform::PieceForm::AsciiBytes);
     w_ReadShare = 0;
     if (!encoding) {
         DataInit();
@@ -431,13 +517,7 @@ bool TJGdata::ReadTempFile(const std::u16string& fn, std::u16string& failure,
 
 void TJGdata::ReadTempLine(std::u16string_view line) {
     TTokenizer fields;
-    ReadTempLine(line, fields);
-}
-
-bool TJGdata::ReadTempLine(std::u16string_view line, TTokenizer& fields) {
     fields.Split(line);
-    if (fields.N() == 1 && fields.F(0).empty()) return true;
-    const TRule* r = RuleFor(fields);
-    if (r) r->apply(*this, fields);
-    return r != nullptr;
+    TLastRule none;
+    Apply(*this, fields, none);
 }

@@ -2,11 +2,15 @@
 #include "exchange/tokenizer.h"
 
 #include "common/MyFunc.h"
+#include "common/decimal.h"
 #include "common/wordscan.h"
 
 namespace {
 
-bool IsSeparator(char16_t c) { return c == u' ' || c == u'\t'; }
+template <class Ch>
+bool IsSeparator(Ch c) {
+    return c == Ch(' ') || c == Ch('\t');
+}
 
 // Copies a short all-ASCII field into buf; false when it does not fit or
 // holds any other unit, and the caller takes the general conversion. The
@@ -24,57 +28,109 @@ bool NarrowCopy(std::u16string_view field, char* buf, size_t size) {
 constexpr size_t kNarrowSize = 64;
 
 // A blank, tab, double quote or equals sign (or another unit below the
-// quote), from k on; digits and letters, most of a line, are passed four
+// quote), from k on; digits and letters, most of a line, are passed a word
 // at a time.
-bool Special(char16_t c) { return c <= u'"' || c == u'='; }
+template <class Ch>
+bool Special(Ch c) {
+    return c <= Ch('"') || c == Ch('=');
+}
 
 size_t NextSpecial(std::u16string_view line, size_t k) {
     return wordscan::Next(
         line, k,
         [](uint64_t w) { return wordscan::AnyBelow(w, u'"' + 1) | wordscan::AnyEqual(w, u'='); },
-        Special);
+        Special<char16_t>);
+}
+
+size_t NextSpecial(std::string_view line, size_t k) {
+    return wordscan::Next(
+        line, k,
+        [](uint64_t w) {
+            return wordscan::AnyByteBelow(w, '"' + 1) | wordscan::AnyByteEqual(w, '=');
+        },
+        Special<char>);
+}
+
+// The open field's part before the quote and the rest of the line after it.
+template <class Ch>
+std::basic_string_view<Ch> JoinAroundQuote(std::basic_string_view<Ch> line, size_t start,
+                                           size_t quote, std::basic_string<Ch>& joined) {
+    if (quote == start) return line.substr(quote + 1);
+    joined.assign(line.substr(start, quote - start));
+    joined.append(line.substr(quote + 1));
+    return joined;
+}
+
+// A field ends at a blank or tab; a run of them separates once. The first
+// double quote or equals sign gives the rest of the line to the open field.
+template <class Ch>
+void SplitInto(std::basic_string_view<Ch> line, std::vector<std::basic_string_view<Ch>>& fields,
+               std::basic_string<Ch>& joined) {
+    fields.clear();
+    size_t start = 0;  // of the open field
+    for (size_t k = 0; (k = NextSpecial(line, k)) < line.size(); ++k) {
+        const Ch c = line[k];
+        if (c == Ch('=')) {
+            fields.push_back(line.substr(start));
+            return;
+        }
+        if (c == Ch('"')) {
+            fields.push_back(JoinAroundQuote(line, start, k, joined));
+            return;
+        }
+        if (!IsSeparator(c)) continue;
+        if (k > start) fields.push_back(line.substr(start, k - start));
+        start = k + 1;
+    }
+    fields.push_back(line.substr(start));
 }
 
 }  // namespace
 
-// A field ends at a blank or tab; a run of them separates once. The first
-// double quote or equals sign gives the rest of the line to the open field.
 void TTokenizer::Split(std::u16string_view line) {
-    fields_.clear();
-    size_t start = 0;  // of the open field
-    for (size_t k = 0; (k = NextSpecial(line, k)) < line.size(); ++k) {
-        const char16_t c = line[k];
-        if (c == u'=') {
-            fields_.push_back(line.substr(start));
-            return;
-        }
-        if (c == u'"') {
-            fields_.push_back(JoinAroundQuote(line, start, k));
-            return;
-        }
-        if (!IsSeparator(c)) continue;
-        if (k > start) fields_.push_back(line.substr(start, k - start));
-        start = k + 1;
-    }
-    fields_.push_back(line.substr(start));
+    ascii_ = false;
+    wideDone_ = true;
+    SplitInto(line, wide_, joined_);
 }
 
-// The open field's part before the quote and the rest of the line after it.
-std::u16string_view TTokenizer::JoinAroundQuote(std::u16string_view line, size_t start,
-                                                size_t quote) {
-    if (quote == start) return line.substr(quote + 1);
-    joined_.assign(line.substr(start, quote - start));
-    joined_.append(line.substr(quote + 1));
-    return joined_;
+void TTokenizer::Split(std::string_view asciiLine) {
+    ascii_ = true;
+    wideDone_ = false;
+    SplitInto(asciiLine, narrow_, joinedNarrow_);
+}
+
+// Every field at once, so that the views handed out stay valid together.
+void TTokenizer::Widen() const {
+    size_t units = 0;
+    for (std::string_view f : narrow_) units += f.size();
+    widened_.resize(units);
+    wide_.clear();
+    char16_t* o = widened_.data();
+    for (std::string_view f : narrow_) {
+        for (char c : f) *o++ = static_cast<char16_t>(c);
+        wide_.emplace_back(o - f.size(), f.size());
+    }
+    wideDone_ = true;
 }
 
 std::u16string_view TTokenizer::F(int i) const {
-    return i >= 0 && i < N() ? fields_[static_cast<size_t>(i)] : std::u16string_view();
+    if (i < 0 || i >= N()) return {};
+    if (!wideDone_) Widen();
+    return wide_[static_cast<size_t>(i)];
 }
 
-double TTokenizer::Real(int i) const { return RealOf(F(i)); }
+std::string_view TTokenizer::A(int i) const {
+    return ascii_ && i >= 0 && i < N() ? narrow_[static_cast<size_t>(i)] : std::string_view();
+}
 
-int32_t TTokenizer::Int(int i) const { return IntOf(F(i)); }
+double TTokenizer::Real(int i) const {
+    if (!ascii_) return RealOf(F(i));
+    const std::string_view field = A(i);
+    double v;
+    return varulo::ReadPlainDecimal(field, v) ? v : StrToFloatN(field);
+}
+
+int32_t TTokenizer::Int(int i) const { return ascii_ ? StrToIntN(A(i)) : IntOf(F(i)); }
 
 double RealOf(std::u16string_view field) {
     char buf[kNarrowSize];

@@ -16,20 +16,36 @@
 // must outlive them; only a field that a double quote splits in two is
 // joined in a buffer of the object's own. Splitting allocates only when a
 // line has more fields, or a longer joined field, than every line before.
+//
+// A line of ASCII bytes is split as the same line of code units would be,
+// without widening it: its numbers are read from the bytes, and its fields
+// are widened, all at once, only when one of them is asked for as text.
 class TTokenizer {
 public:
     void Split(std::u16string_view line);
+    void Split(std::string_view asciiLine);
     // The number of fields opened, an empty last field included.
-    int N() const { return static_cast<int>(fields_.size()); }
+    int N() const { return static_cast<int>(ascii_ ? narrow_.size() : wide_.size()); }
     // Field i, or the empty text when the line has no field i.
     std::u16string_view F(int i) const;
     double Real(int i) const;
     int32_t Int(int i) const;
+    // Whether the line was split from ASCII bytes, and then field i as
+    // those bytes (empty when there is none).
+    bool Ascii() const { return ascii_; }
+    std::string_view A(int i) const;
 
 private:
-    std::u16string_view JoinAroundQuote(std::u16string_view line, size_t start, size_t quote);
+    void Widen() const;
 
-    std::vector<std::u16string_view> fields_;
+    bool ascii_ = false;
+    std::vector<std::string_view> narrow_;
+    std::string joinedNarrow_;
+    // The fields as text: views into the line, or, for an ASCII line, into
+    // widened_ once Widen has run.
+    mutable std::vector<std::u16string_view> wide_;
+    mutable bool wideDone_ = true;
+    mutable std::u16string widened_;
     std::u16string joined_;  // the field around a double quote, without it
 };
 

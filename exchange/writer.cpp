@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/MyFunc.h"
+#include "common/digits15.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/record_forms.h"
 #include "exchange/tokenizer.h"
@@ -88,16 +89,20 @@ constexpr size_t kFlowSize = size_t(1) << 20;
 int TRealTexts::Format(double v, char* out) {
     const auto bits = std::bit_cast<uint64_t>(v);
     for (const TEntry& e : entries_) {
-        if (e.len > 0 && e.bits == bits) {
+        if (e.bits == bits && e.len > 0) {
             std::memcpy(out, e.text, sizeof e.text);
             return e.len;
         }
     }
+    static_assert(sizeof entries_ / sizeof entries_[0] == 4);  // the mask below
     TEntry& e = entries_[next_];
-    next_ = (next_ + 1) % static_cast<int>(std::size(entries_));
+    next_ = (next_ + 1) & 3;
     e.bits = bits;
-    e.len = FloatToChars(v, e.text);
-    std::memcpy(out, e.text, sizeof e.text);
+    e.len = Digits15(v, out, e.text);
+    if (e.len == 0) {
+        e.len = FloatToChars(v, e.text);
+        std::memcpy(out, e.text, sizeof e.text);
+    }
     return e.len;
 }
 

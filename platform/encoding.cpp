@@ -263,11 +263,55 @@ double Share(std::size_t done, std::size_t total) {
     return total == 0 ? 0.0 : std::min(1.0, static_cast<double>(done) / static_cast<double>(total));
 }
 
+// UTF-8 and every ANSI code page read a byte below 0x80 as the unit of its
+// value wherever it stands in a line of such bytes: no lead byte is ASCII.
+bool ReadsAsciiAsItself(TextEncoding encoding) {
+    return encoding == TextEncoding::Utf8 || encoding == TextEncoding::Ansi;
+}
+
+// Where the first byte from 0x80 up stands in bytes from i on, or the size:
+// eight bytes at a time.
+std::size_t NextNonAscii(std::string_view bytes, std::size_t i) {
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (word & 0x8080808080808080ull) break;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+    return i;
+}
+
+// A block of whole lines as its runs of ASCII lines, as bytes, and each line
+// with another byte, decoded: every line goes whole into one piece. False
+// when take stops the reading.
+bool TakeAsciiRuns(std::string_view block, AnsiDecoder decode, std::size_t done,
+                   std::size_t total, const TextPieceFn& take) {
+    const auto share = [&](std::size_t at) { return Share(done + at, total); };
+    std::size_t at = 0;
+    while (at < block.size()) {
+        const std::size_t odd = NextNonAscii(block, at);
+        // The ASCII lines before the line of the odd byte.
+        const std::size_t lineStart =
+            odd == block.size() ? odd : block.rfind('\n', odd) + 1;  // npos + 1 is 0
+        const std::size_t asciiEnd = std::max(at, lineStart);
+        if (asciiEnd > at &&
+            !take(TextPiece{{}, share(at), share(asciiEnd), block.substr(at, asciiEnd - at)}))
+            return false;
+        if (odd == block.size()) return true;
+        const std::size_t lf = block.find('\n', odd);
+        const std::size_t lineEnd = lf == std::string_view::npos ? block.size() : lf + 1;
+        const std::u16string text = decode(block.substr(asciiEnd, lineEnd - asciiEnd));
+        if (!take(TextPiece{text, share(asciiEnd), share(lineEnd)})) return false;
+        at = lineEnd;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<TextEncoding> DecodeFileInPieces(const ReadFn& read, std::size_t total,
                                                AnsiDecoder ansi, const TextPieceFn& take,
-                                               std::size_t size) {
+                                               std::size_t size, PieceForm form) {
     // A file known to be smaller than a piece gets a buffer of its own size
     // (one more byte to see the end): clearing a whole block would cost more
     // than reading a small file.
@@ -291,24 +335,28 @@ std::optional<TextEncoding> DecodeFileInPieces(const ReadFn& read, std::size_t t
             end = AfterLastLineFeed(in.Bytes(), mark.encoding);
         }
         if (in.Ended()) end = in.Bytes().size();
-        const std::u16string text = decode(in.Bytes().substr(0, end));
-        const double from = Share(done, total);
+        const std::string_view block = in.Bytes().substr(0, end);
+        const bool more = form == PieceForm::AsciiBytes && ReadsAsciiAsItself(mark.encoding)
+                              ? TakeAsciiRuns(block, decode, done, total, take)
+                              : take(TextPiece{decode(block), Share(done, total),
+                                               Share(done + end, total)});
         done += end;
-        if (!take(TextPiece{text, from, Share(done, total)})) break;
+        if (!more) break;
         in.Consume(end);
     }
     return mark.encoding;
 }
 
 std::optional<TextEncoding> DecodeTextFileInPieces(std::string_view bytes, AnsiDecoder ansi,
-                                                   const TextPieceFn& take, std::size_t size) {
+                                                   const TextPieceFn& take, std::size_t size,
+                                                   PieceForm form) {
     const ReadFn read = [&bytes](char* into, std::size_t room) -> std::ptrdiff_t {
         const std::size_t n = std::min(room, bytes.size());
         std::memcpy(into, bytes.data(), n);
         bytes.remove_prefix(n);
         return static_cast<std::ptrdiff_t>(n);
     };
-    return DecodeFileInPieces(read, bytes.size(), ansi, take, size);
+    return DecodeFileInPieces(read, bytes.size(), ansi, take, size, form);
 }
 
 std::string EncodeTextFile(const std::vector<std::u16string>& lines, TextEncoding encoding,

@@ -39,20 +39,26 @@ LoadedText DecodeTextFile(std::string_view bytes, AnsiDecoder ansi);
 // at its end, below 0 when the read fails.
 using ReadFn = std::function<std::ptrdiff_t(char* into, std::size_t size)>;
 
+// The bytes that a block of the file holds at least.
+inline constexpr std::size_t kPieceSize = std::size_t(1) << 20;
+
 // LoadTextFileInPieces once the file is open, `total` its size in bytes (0
-// when not known): each piece holds at least `size` bytes, or `total` and
+// when not known): each block holds at least `size` bytes, or `total` and
 // one when that is less (a file that grows while it is read comes in more
-// pieces), and ends just after the next line feed of the encoding, or at
+// blocks), and ends just after the next line feed of the encoding, or at
 // the end. A line feed is never part of a longer sequence in any of the
-// encodings, so each piece decodes alone to the units it has in the whole
-// text.
+// encodings, so each block decodes alone to the units it has in the whole
+// text. A block is one piece, or in the form AsciiBytes its runs of ASCII
+// lines as bytes and the lines between them decoded, each a piece.
 std::optional<TextEncoding> DecodeFileInPieces(const ReadFn& read, std::size_t total,
                                                AnsiDecoder ansi, const TextPieceFn& take,
-                                               std::size_t size = 1 << 20);
+                                               std::size_t size = kPieceSize,
+                                               PieceForm form = PieceForm::Text);
 // The same for bytes at hand.
 std::optional<TextEncoding> DecodeTextFileInPieces(std::string_view bytes, AnsiDecoder ansi,
                                                    const TextPieceFn& take,
-                                                   std::size_t size = 1 << 20);
+                                                   std::size_t size = kPieceSize,
+                                                   PieceForm form = PieceForm::Text);
 
 // A whole file's bytes: each line followed by CR LF, as UTF-8 with its mark
 // when encoding is Utf8, otherwise through ansi without a mark.

@@ -20,6 +20,16 @@ void Control::SetChecked(bool checked) {
             c->StoreChecked(false);
 }
 
+void Control::SetTextMaker(std::function<std::u16string()> make) {
+    SetText(make());  // the backend learns of the label's new text once
+    maker_ = std::move(make);
+}
+
+const std::u16string& Control::MadeText() {
+    if (maker_) text_ = maker_();
+    return text_;
+}
+
 void Control::Click() {
     if (onClick && form.IsOpen()) onClick();
 }

@@ -54,6 +54,11 @@ public:
     // State, through the backend.
     std::u16string Text() const;
     void SetText(const std::u16string& text);
+    // For a text that changes far more often than anyone can read (a
+    // pass's progress, once per record): the text that `make` builds, built
+    // only when the control is painted or its text is read, so that a
+    // change costs no text at all. SetText ends it.
+    void SetTextMaker(std::function<std::u16string()> make);
     bool Checked() const;
     void SetChecked(bool checked);  // a radio button unchecks its siblings
     // Repaints the control at once, without dispatching any events.
@@ -86,6 +91,9 @@ public:
     Form& form;
     // Backend storage: the design text and state, and the native widget.
     std::u16string text_;
+    std::function<std::u16string()> maker_;  // builds text_ when it is needed
+    // The text to paint: text_, built first when a maker stands for it.
+    const std::u16string& MadeText();
     bool checked_ = false;
     void* native_ = nullptr;
     // The backend's half of SetChecked: this control's own state.

@@ -63,11 +63,17 @@ struct LoadedText {
 std::optional<LoadedText> LoadTextFile(const std::u16string& name, FileError* why = nullptr);
 
 // A piece of a text file's text, and the shares of the file's bytes that
-// lie before it and up to its end (0 when the size is not known).
+// lie before it and up to its end (0 when the size is not known). In the
+// form AsciiBytes a piece of lines that are all ASCII, in an encoding that
+// reads every ASCII byte as the code unit of its value (UTF-8, the ANSI code
+// pages), comes as those bytes in `ascii`, and `text` is empty: a reader of
+// such lines need not widen them.
 struct TextPiece {
     std::u16string_view text;
     double from, to;
+    std::string_view ascii = {};
 };
+enum class PieceForm { Text, AsciiBytes };
 // Takes one piece; false stops the reading.
 using TextPieceFn = std::function<bool(const TextPiece& piece)>;
 
@@ -79,7 +85,8 @@ using TextPieceFn = std::function<bool(const TextPiece& piece)>;
 // fails; after a failed read, take may have had some pieces already.
 std::optional<TextEncoding> LoadTextFileInPieces(const std::u16string& name,
                                                  const TextPieceFn& take,
-                                                 FileError* why = nullptr);
+                                                 FileError* why = nullptr,
+                                                 PieceForm form = PieceForm::Text);
 
 // How a file may be written when it cannot be replaced whole.
 enum class SaveMode {
@@ -109,6 +116,12 @@ bool SaveTextFile(const std::u16string& name, const std::vector<std::u16string>&
 // The same, for callers that hold the encoded bytes of the whole file.
 bool SaveBytesFile(const std::u16string& name, std::string_view bytes,
                    SaveMode mode = SaveMode::WholeOnly, FileError* why = nullptr);
+
+// Asks that the pages of a large block about to be filled, [p, p + bytes),
+// be large ones where the system has them (on Linux, transparent huge
+// pages): one first touch for 2 MB instead of one for every 4 KB. Nothing
+// changes where it has none, or for a block too small.
+void PreferLargePages(void* p, std::size_t bytes);
 
 // A file saved as SaveBytesFile saves it, for bytes that come bit by bit
 // and need not stand in memory whole: each Write goes at once into the new

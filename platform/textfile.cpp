@@ -114,14 +114,16 @@ std::optional<LoadedText> LoadTextFile(const std::u16string& name, FileError* wh
 }
 
 std::optional<TextEncoding> LoadTextFileInPieces(const std::u16string& name,
-                                                 const TextPieceFn& take, FileError* why) {
+                                                 const TextPieceFn& take, FileError* why,
+                                                 PieceForm form) {
     OpenFile file(os::OpenToRead(name, why));
     if (!file.Open()) return std::nullopt;
     const std::size_t total = os::SizeOf(file.Get()).value_or(0);
     const ReadFn read = [&file](char* into, std::size_t size) -> std::ptrdiff_t {
         return os::ReadSome(file.Get(), into, size);
     };
-    const std::optional<TextEncoding> encoding = DecodeFileInPieces(read, total, AnsiToUtf16, take);
+    const std::optional<TextEncoding> encoding =
+        DecodeFileInPieces(read, total, AnsiToUtf16, take, kPieceSize, form);
     if (!encoding) Tell(why, os::LastFailure().why);
     return encoding;
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,6 +86,33 @@ TEST(DetSinCos, SpecialValuesBitForBit) {
 struct Case2 {
     double y, x, angle;
 };
+
+// One reduction for both: the bits of DetSin and DetCos, for arguments of
+// every size, next to the multiples of pi/4 where the quadrant changes, and
+// for the special values.
+TEST(DetSinCos, BothAtOnceGiveTheSameBits) {
+    std::mt19937_64 rng(24);
+    std::vector<double> xs = {0.0, -0.0, kInf, -kInf, kNaN, kMax, -kMax, kMinNormal, kDenormal,
+                              0x1p-26, 0x1p-27, -0x1p-27, 0x1.921fb54442d18p-1};
+    for (int k = -40; k <= 40; ++k) {
+        const double q = k * kPi / 4;
+        for (double x = std::nextafter(q, -kInf), n = 0; n < 5; ++n, x = std::nextafter(x, kInf))
+            xs.push_back(x);
+    }
+    std::uniform_int_distribution<int> exponent(-60, 1023);
+    for (int i = 0; i < 1000000; ++i) {
+        const uint64_t bits = (rng() & 0x800fffffffffffffull) |
+                              static_cast<uint64_t>(1023 + exponent(rng) % 1024) << 52;
+        xs.push_back(std::bit_cast<double>(bits));
+        xs.push_back(std::uniform_real_distribution<double>(-720, 720)(rng));
+    }
+    for (double x : xs) {
+        double s = 1, c = 1;
+        DetSinCos(x, s, c);
+        ASSERT_EQ(Bits(s), Bits(DetSin(x))) << std::hexfloat << x;
+        ASSERT_EQ(Bits(c), Bits(DetCos(x))) << std::hexfloat << x;
+    }
+}
 
 TEST(DetAtan2, SpecialValuesBitForBit) {
     const Case2 cases[] = {

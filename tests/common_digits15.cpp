@@ -104,6 +104,22 @@ TEST(Digits15, SameTextAsTheGeneralFormatter) {
     EXPECT_GT(taken, 1900000);
 }
 
+// Numbers with few decimals, as drawings have them: the digits end in runs of
+// zeros of every length, in either block of eight.
+TEST(Digits15, FewDecimals) {
+    std::mt19937_64 rng(24);
+    constexpr double kScale[] = {1, 10, 100, 1000, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+    for (int i = 0; i < 300000; ++i) {
+        const auto m = static_cast<int64_t>(rng() % 100000000000000ull) >> (rng() % 40);
+        for (double scale : kScale) {
+            const double v = static_cast<double>(rng() % 2 ? m : -m) / scale;
+            const std::string fast = Fast(v);
+            if (fast.empty()) continue;
+            ASSERT_EQ(fast, General15(v)) << std::hexfloat << v;
+        }
+    }
+}
+
 // Ties arise where the value has exactly sixteen significant digits ending
 // in 5; both neighbours of the tie go the other way.
 TEST(Digits15, TiesAndTheirNeighbours) {

@@ -47,4 +47,29 @@ TEST(TokenizerScan, FindsTheFieldsOfAWalkUnitByUnit) {
     }
 }
 
+// A line of ASCII bytes is split as the same line of code units, and its
+// numbers read as the numbers of those fields.
+TEST(TokenizerScan, AsciiBytesSplitAsTheirText) {
+    std::mt19937_64 rng(6);
+    const std::string units = "ci0123.-eEa \t\"=!#<>$x\x01\x1f";
+    TTokenizer t;
+    for (int i = 0; i < 30000; ++i) {
+        std::string line(rng() % 60, ' ');
+        for (char& c : line) c = units[rng() % (rng() % 3 == 0 ? units.size() : 11)];
+        const std::u16string wide(line.begin(), line.end());
+        const std::vector<std::u16string> want = Reference(wide);
+        t.Split(std::string_view(line));
+        ASSERT_EQ(t.N(), static_cast<int>(want.size())) << line;
+        for (int f = 0; f < t.N(); ++f) {
+            const std::string_view a = t.A(f);
+            ASSERT_EQ(std::u16string(a.begin(), a.end()), want[f]) << line;
+            ASSERT_EQ(t.Real(f), RealOf(want[f])) << line;
+            ASSERT_EQ(t.Int(f), IntOf(want[f])) << line;
+        }
+        std::vector<std::u16string> got;
+        for (int f = 0; f < t.N(); ++f) got.emplace_back(t.F(f));
+        ASSERT_EQ(got, want) << line;
+    }
+}
+
 }  // namespace

@@ -62,25 +62,39 @@ std::string RandomFile(std::mt19937_64& rng, int kind) {
     return bytes;
 }
 
+// A piece's text; in the form AsciiBytes, its bytes widened, each of them
+// ASCII.
+std::u16string TextOf(const platform::TextPiece& piece) {
+    if (piece.ascii.empty()) return std::u16string(piece.text);
+    EXPECT_TRUE(piece.text.empty());
+    std::u16string text;
+    for (char c : piece.ascii) {
+        EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+        text.push_back(static_cast<char16_t>(c));
+    }
+    return text;
+}
+
 TEST(TextPieces, PiecesMakeTheWholeText) {
     std::mt19937_64 rng(11);
     for (int i = 0; i < 4000; ++i) {
         const int kind = i % 4;
         const std::string bytes = RandomFile(rng, kind);
         const platform::LoadedText whole = platform::DecodeTextFile(bytes, platform::AnsiToUtf16);
+        const auto form = i % 8 < 4 ? platform::PieceForm::Text : platform::PieceForm::AsciiBytes;
         for (size_t size : {1, 2, 3, 7, 64, 1 << 20}) {
             std::vector<std::u16string> pieces;
             double reached = 0;
             const auto encoding = platform::DecodeTextFileInPieces(
                 bytes, platform::AnsiToUtf16,
                 [&](const platform::TextPiece& piece) {
-                    pieces.emplace_back(piece.text);
+                    pieces.push_back(TextOf(piece));
                     EXPECT_GE(piece.from, reached);
                     EXPECT_GT(piece.to, piece.from);
                     reached = piece.to;
                     return true;
                 },
-                size);
+                size, form);
             EXPECT_EQ(encoding, whole.encoding);
             if (!pieces.empty()) {
                 EXPECT_EQ(reached, 1.0);
@@ -97,6 +111,36 @@ TEST(TextPieces, PiecesMakeTheWholeText) {
                                           << size;
         }
     }
+}
+
+// The ASCII lines come as they are, and a line with any other byte decoded
+// whole; UTF-16 is always decoded.
+TEST(TextPieces, AsciiLinesComeAsBytes) {
+    struct Piece {
+        std::string ascii;
+        std::u16string text;
+        bool operator==(const Piece&) const = default;
+    };
+    const auto pieces = [](const std::string& bytes) {
+        std::vector<Piece> got;
+        platform::DecodeTextFileInPieces(
+            bytes, platform::AnsiToUtf16,
+            [&](const platform::TextPiece& p) {
+                got.push_back({std::string(p.ascii), std::u16string(p.text)});
+                return true;
+            },
+            platform::kPieceSize, platform::PieceForm::AsciiBytes);
+        return got;
+    };
+    const std::vector<Piece> utf8 = {{"ci 0 0 1\r\nlc2\n", u""},
+                                     {"", u"ch 0 0 1 0 \"円\r\n"},
+                                     {"ci 0 0 2", u""}};
+    EXPECT_EQ(pieces("\xEF\xBB\xBF" "ci 0 0 1\r\nlc2\nch 0 0 1 0 \"\xE5\x86\x86\r\nci 0 0 2"),
+              utf8);
+    const std::vector<Piece> lead = {{"", u"\xFFFD\n"}, {"a\n", u""}};
+    EXPECT_EQ(pieces("\x81\na\n"), lead);  // a broken lead byte before the line feed
+    const std::vector<Piece> wide = {{"", u"ci\n"}};
+    EXPECT_EQ(pieces(std::string("\xFF\xFE" "c\0i\0\n\0", 8)), wide);
 }
 
 TEST(TextPieces, FalseStopsTheReading) {

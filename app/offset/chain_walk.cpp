@@ -66,7 +66,8 @@ struct TStation {
 // with no tilt.
 TStation StationAt(const TShape& e, double t) {
     const double r = t / 180 * std::numbers::pi;
-    const double c = DetCos(r), s = DetSin(r);
+    double s = 0, c = 0;
+    DetSinCos(r, s, c);  // one reduction for both
     return {c, s, {e.a * c, e.b * s}};
 }
 

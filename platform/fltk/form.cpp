@@ -158,12 +158,13 @@ void Unrealise(Form& form) {
 // widget may not have the newest text yet.
 std::u16string Control::Text() const {
     Fl_Widget* w = fltk::WidgetOf(*this);
-    if (!w || kind == ControlKind::Label) return text_;
+    if (!w || kind == ControlKind::Label) return maker_ ? maker_() : text_;
     if (kind == ControlKind::Edit) return fltk::FromUtf8(static_cast<Fl_Input*>(w)->value());
     return fltk::FromUtf8(w->label());
 }
 
 void Control::SetText(const std::u16string& text) {
+    maker_ = nullptr;
     text_ = text;
     Fl_Widget* w = fltk::WidgetOf(*this);
     if (!w) return;

@@ -46,7 +46,7 @@ void GiveLabels() {
     Repaints& r = repaints();
     for (Control* c : r.stale) {
         if (Fl_Widget* w = WidgetOf(*c)) {
-            w->copy_label(ToUtf8(c->text_).c_str());
+            w->copy_label(ToUtf8(c->MadeText()).c_str());
             w->redraw();
         }
     }
@@ -90,6 +90,8 @@ void FlushRepaints() {
 
 void Control::RepaintNow() {
     if (!fltk::WidgetOf(*this)) return;
+    // A made text is new at every paint.
+    if (maker_) fltk::LabelChanged(*this);
     fltk::AddOnce(fltk::repaints().pending, this);
     fltk::PaintPending();
 }
@@ -97,6 +99,7 @@ void Control::RepaintNow() {
 void Control::RepaintSoon() {
     if (!fltk::WidgetOf(*this)) return;
     fltk::Repaints& r = fltk::repaints();
+    if (maker_) fltk::LabelChanged(*this);
     fltk::AddOnce(r.pending, this);
     if (r.painted != fltk::Clock::time_point{} && ++r.untimed % fltk::untimedRepaints != 0) return;
     if (fltk::Clock::now() - r.painted >= fltk::paintInterval) fltk::PaintPending();

@@ -22,7 +22,7 @@ struct State {
     std::chrono::steady_clock::time_point lastEcho{};  // the epoch until the first echo
     unsigned untimed = 0;  // repaints since the clock was last read
     bool pendingEcho = false;
-    std::u16string lastStatus;
+    Control* pendingLabel = nullptr;  // whose text the pending echo prints
 };
 
 State& state() {
@@ -37,7 +37,7 @@ void EchoStatus(const std::u16string& text) {
 }
 
 void FlushStatus() {
-    if (state().echo && state().pendingEcho) EchoStatus(state().lastStatus);
+    if (state().echo && state().pendingEcho) EchoStatus(state().pendingLabel->MadeText());
 }
 
 void BatchUser(Form& form) {
@@ -48,8 +48,11 @@ void BatchUser(Form& form) {
 
 }  // namespace
 
-std::u16string Control::Text() const { return text_; }
-void Control::SetText(const std::u16string& text) { text_ = text; }
+std::u16string Control::Text() const { return maker_ ? maker_() : text_; }
+void Control::SetText(const std::u16string& text) {
+    maker_ = nullptr;
+    text_ = text;
+}
 bool Control::Checked() const { return checked_; }
 void Control::StoreChecked(bool checked) { checked_ = checked; }
 
@@ -58,15 +61,15 @@ void Control::RepaintNow() { RepaintSoon(); }
 
 void Control::RepaintSoon() {
     State& s = state();
-    if (s.recordRepaints) s.repaints.push_back(text_);
+    if (s.recordRepaints) s.repaints.push_back(MadeText());
     if (!s.echo || kind != ControlKind::Label) return;
-    s.lastStatus = text_;
+    s.pendingLabel = this;
     s.pendingEcho = true;
     // A pass repaints once per record: after the first echo the clock is
     // read only every so many repaints, which still keeps ten a second.
     if (s.lastEcho != std::chrono::steady_clock::time_point{} && ++s.untimed % 64 != 0) return;
     if (std::chrono::steady_clock::now() - s.lastEcho >= std::chrono::milliseconds(100))
-        EchoStatus(text_);
+        EchoStatus(MadeText());
 }
 
 void Form::Dismiss() {}

@@ -16,13 +16,14 @@ bool HasCheck(const Control& c) {
 
 std::u16string Control::Text() const {
     HWND window = WindowOf(*this);
-    if (!window || kind != ControlKind::Edit) return text_;
+    if (!window || kind != ControlKind::Edit) return maker_ ? maker_() : text_;
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return std::u16string(text.begin(), text.end());
 }
 
 void Control::SetText(const std::u16string& text) {
+    maker_ = nullptr;
     text_ = text;
     HWND window = WindowOf(*this);
     if (!window) return;

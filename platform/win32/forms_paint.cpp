@@ -44,9 +44,10 @@ HBRUSH BrushFor(Colour colour) {
 void Paint(const PendingLabel& p) {
     HWND window = WindowOf(*p.label);
     if (!window) return;
-    SetWindowTextW(window, Wide(p.label->text_));
+    const std::u16string& text = p.label->MadeText();
+    SetWindowTextW(window, Wide(text));
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    if (p.repaint) std::fprintf(stderr, "%s\n", Utf16ToUtf8(p.label->text_).c_str());
+    if (p.repaint) std::fprintf(stderr, "%s\n", Utf16ToUtf8(text).c_str());
 }
 
 }  // namespace

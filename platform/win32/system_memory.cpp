@@ -1,0 +1,9 @@
+// Large pages on Windows need a privilege that a user's program does not
+// hold: blocks keep the ordinary pages.
+#include "platform/system.h"
+
+namespace platform {
+
+void PreferLargePages(void*, std::size_t) {}
+
+}  // namespace platform
