@@ -50,7 +50,7 @@ void TForm1::OpenExchange() {
     const std::u16string name = AppPath + kExchangeName;
     std::u16string why;
     if (!JG->OpenTempFile(name, why)) {
-        if (platform::ProbeFile(name).kind == platform::FileKind::Missing) {
+        if (varulo::platform::ProbeFile(name).kind == varulo::platform::FileKind::Missing) {
             NoExchange = name + u" がありません。\nVarulo は CAD から起動してください。"
                                 u"何も作図せずに終わります。";
             LabelM.SetText(u"CAD から起動してください");
@@ -87,7 +87,7 @@ void TForm1::GenerationPass() {
     if (Written) return;
     // The status line tells the truth before the message explains it.
     ShowStatus(u"JWC_TEMP.TXT に書き込めませんでした");
-    platform::ShowMessage(*this, NotWritten(name, failure));
+    varulo::platform::ShowMessage(*this, NotWritten(name, failure));
 }
 
 // Everything that follows is drawn in the host's current attributes, or in

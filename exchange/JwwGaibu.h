@@ -200,6 +200,10 @@ struct TJwwMojisyu {
     int32_t mc = 0;  // colour
 };
 
+// What the document is made of besides its records, the project's own
+// (namespace varulo): the output buffer, the writer's memory of its reals.
+namespace varulo {
+
 // The output buffer: the command lines as the bytes of the file, each
 // followed by CR LF, in one block of storage rather than one allocation per
 // line. A line of ASCII, which nearly every command is, is the same bytes in
@@ -326,9 +330,12 @@ private:
 };
 
 class TTokenizer;
+
 namespace platform {
 class NewFile;
 }
+
+}  // namespace varulo
 
 // The exchange with the host, for one run of a command: read the host's
 // file (OpenTempFile), prepare the writer (S_Init), read the lists (Lines(),
@@ -361,7 +368,8 @@ public:
     bool OpenTempFile(const std::u16string& fn, std::u16string& failure);
     // The same, and what a tool that checks files wants to know: which lines
     // no record took (TReadReport).
-    bool OpenTempFile(const std::u16string& fn, std::u16string& failure, TReadReport& report);
+    bool OpenTempFile(const std::u16string& fn, std::u16string& failure,
+                      varulo::TReadReport& report);
     // Reads one line as a line of the exchange file: for a tool that holds
     // commands in memory and takes them back as records.
     void ReadTempLine(std::u16string_view line);
@@ -595,6 +603,8 @@ public:
     // ---- the elements in use, for a range-for (views.h) ----
     // Each list holds spares up to the next multiple of 1000; these visit its
     // first count elements only: for (const TJwwEntLine& l : jg.Lines()).
+    template <class T>
+    using TInUse = varulo::TInUse<T>;
     TInUse<TJwwEntNo> Order() { return {EntNo, EntN}; }
     TInUse<const TJwwEntNo> Order() const { return {EntNo, EntN}; }
     TInUse<TJwwEntLine> Lines() { return {EntLine, EntLineN}; }
@@ -744,7 +754,7 @@ public:
 
     // ---- the writer's buffers ----
     int32_t t_MemN;                  // command lines in the output buffer
-    TLineBuffer t_Mem;               // the output buffer; t_Mem[i] is line i
+    varulo::TLineBuffer t_Mem;               // the output buffer; t_Mem[i] is line i
     int32_t t_PLineN;                // segments buffered by S_PLineSet
     std::vector<TJwwPLine> t_PLine;  // the segments
 
@@ -792,24 +802,24 @@ public:
     int32_t ColToRGB(int32_t col) const;
 
 private:
-    TRealTexts w_RealTexts;  // the reals the writer formatted last
+    varulo::TRealTexts w_RealTexts;  // the reals the writer formatted last
     std::function<bool()> w_AbortPoll;  // the replay's abort poll; empty: EscPressed
     bool w_ReplayAborted = false;       // the last replay stopped at the poll
     // Large pages for a list that takes the room of a whole file (reader.cpp).
     static void PreferLargePages(void* p, size_t bytes);
     // reader
-    bool ReadTempFile(const std::u16string& fn, std::u16string& failure, TReadReport* report);
+    bool ReadTempFile(const std::u16string& fn, std::u16string& failure, varulo::TReadReport* report);
     // the replay: asks the abort poll, and remembers a stop
     bool PollAbort();
     // writer: the old exchange file after a failed save
     static std::u16string WithoutOldFile(const std::u16string& fn);
     // writer: the file written as the output grows (StreamTempFile)
     struct TNewFileEnd {
-        void operator()(platform::NewFile* file) const;
+        void operator()(varulo::platform::NewFile* file) const;
     };
     std::u16string w_StreamName;  // empty while the run does not stream
     size_t w_FlowAt = SIZE_MAX;   // the buffer's Size() at which it is written out
-    std::unique_ptr<platform::NewFile, TNewFileEnd> w_NewFile;
+    std::unique_ptr<varulo::platform::NewFile, TNewFileEnd> w_NewFile;
     void FlowOut();
     bool FinishStream(const std::u16string& fn, std::u16string& failure);
     // the replay's private senders

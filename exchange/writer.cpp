@@ -14,6 +14,15 @@
 #include "exchange/tokenizer.h"
 #include "platform/system.h"
 
+using varulo::Digits15;
+using varulo::FloatToChars;
+using varulo::IntToChars;
+using varulo::RecordForm;
+using varulo::TLineBuffer;
+using varulo::TRealTexts;
+using varulo::TRecordForm;
+using varulo::TTokenizer;
+
 namespace {
 
 const char16_t* const kInitialFont = u"<ＭＳ ゴシック>";
@@ -86,7 +95,7 @@ constexpr size_t kFlowSize = size_t(1) << 20;
 
 }  // namespace
 
-int TRealTexts::Format(double v, char* out) {
+int varulo::TRealTexts::Format(double v, char* out) {
     const auto bits = std::bit_cast<uint64_t>(v);
     for (const TEntry& e : entries_) {
         if (e.bits == bits && e.len > 0) {
@@ -193,7 +202,7 @@ std::optional<std::string_view> Unencoded(const TLineBuffer& mem, int count, boo
 }
 
 TLineBuffer::TEncoder EncoderFor(bool utf8) {
-    return utf8 ? platform::AppendUtf8 : platform::AppendAnsi;
+    return utf8 ? varulo::platform::AppendUtf8 : varulo::platform::AppendAnsi;
 }
 
 // The bytes of the lines held before line count, after the mark when
@@ -210,7 +219,7 @@ std::string Encoded(const TLineBuffer& mem, int count, bool utf8, bool mark) {
 
 }  // namespace
 
-void TJGdata::TNewFileEnd::operator()(platform::NewFile* file) const { delete file; }
+void TJGdata::TNewFileEnd::operator()(varulo::platform::NewFile* file) const { delete file; }
 
 // Streamed, the mark went out with the first lines.
 std::string TJGdata::TempFileBytes() const {
@@ -235,10 +244,10 @@ bool TJGdata::SaveTempFile(const std::u16string& fn, std::u16string& failure) {
     if (w_NewFile) return FinishStream(fn, failure);
     w_StreamName.clear();
     w_FlowAt = SIZE_MAX;
-    const auto mode = platform::SaveMode::InPlaceWhenRefused;
+    const auto mode = varulo::platform::SaveMode::InPlaceWhenRefused;
     const auto bytes = Unencoded(t_Mem, std::min(t_MemN, t_Mem.Count()), MojiCode);
-    const bool saved = bytes ? platform::SaveBytesFile(fn, *bytes, mode, &failure)
-                             : platform::SaveBytesFile(fn, TempFileBytes(), mode, &failure);
+    const bool saved = bytes ? varulo::platform::SaveBytesFile(fn, *bytes, mode, &failure)
+                             : varulo::platform::SaveBytesFile(fn, TempFileBytes(), mode, &failure);
     if (saved) return true;
     failure += WithoutOldFile(fn);
     return false;
@@ -261,7 +270,7 @@ void TJGdata::FlowOut() {
     if (t_Mem.First() == 0) w_NewFile.reset();
     const bool first = !w_NewFile;
     if (first)
-        w_NewFile.reset(new platform::NewFile(w_StreamName, platform::SaveMode::InPlaceWhenRefused));
+        w_NewFile.reset(new varulo::platform::NewFile(w_StreamName, varulo::platform::SaveMode::InPlaceWhenRefused));
     const bool mark = first && MojiCode;
     if (t_Mem.Aside().empty()) {
         w_NewFile->Write(t_Mem.Bytes(mark));
@@ -292,11 +301,11 @@ bool TJGdata::FinishStream(const std::u16string& fn, std::u16string& failure) {
 // The host must find no file, or an empty one, rather than its own input,
 // which it would read back as commands; what became of it, for a message.
 std::u16string TJGdata::WithoutOldFile(const std::u16string& fn) {
-    if (platform::ProbeFile(fn).kind != platform::FileKind::Regular) return u"";
+    if (varulo::platform::ProbeFile(fn).kind != varulo::platform::FileKind::Regular) return u"";
     // Wine reports some refused deletions as done: the file is looked for again.
-    if (FileKill(fn) && platform::ProbeFile(fn).kind == platform::FileKind::Missing)
+    if (FileKill(fn) && varulo::platform::ProbeFile(fn).kind == varulo::platform::FileKind::Missing)
         return u"; the old file was removed, so the host finds no commands";
-    if (platform::EmptyFile(fn)) return u"; the old file was emptied, so the host finds no commands";
+    if (varulo::platform::EmptyFile(fn)) return u"; the old file was emptied, so the host finds no commands";
     return u"; the old file could not be removed or emptied either, so the host will find its own "
            u"selection again";
 }

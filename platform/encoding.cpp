@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace platform {
+namespace varulo::platform {
 
 namespace {
 
@@ -373,4 +373,4 @@ std::string EncodeTextFile(const std::vector<std::u16string>& lines, TextEncodin
     return out;
 }
 
-}  // namespace platform
+}  // namespace varulo::platform

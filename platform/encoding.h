@@ -13,7 +13,7 @@
 
 #include "platform/system.h"
 
-namespace platform {
+namespace varulo::platform {
 
 struct ByteOrderMark {
     TextEncoding encoding;  // Ansi when the bytes start with no mark
@@ -98,4 +98,4 @@ void AppendByBlocks(std::u16string_view text, std::string& out, Step step) {
     }
 }
 
-}  // namespace platform
+}  // namespace varulo::platform

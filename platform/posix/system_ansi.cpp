@@ -13,7 +13,7 @@
 #include "platform/encoding.h"
 #include "platform/system.h"
 
-namespace platform {
+namespace varulo::platform {
 
 namespace {
 
@@ -188,4 +188,4 @@ std::string Utf16ToAnsi(std::u16string_view text) {
     return out;
 }
 
-}  // namespace platform
+}  // namespace varulo::platform

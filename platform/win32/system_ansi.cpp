@@ -11,7 +11,7 @@
 #include "platform/system.h"
 #include "platform/win32/system_name.h"
 
-namespace platform {
+namespace varulo::platform {
 
 namespace win32 {
 bool AnsiIsUtf8() {
@@ -176,4 +176,4 @@ std::string Utf16ToAnsi(std::u16string_view text) {
     return out;
 }
 
-}  // namespace platform
+}  // namespace varulo::platform
