@@ -329,6 +329,23 @@ private:
     int next_ = 0;
 };
 
+// What a SaveTempFile that failed did with the file it could not replace:
+// the host must find no file, or an empty one, rather than its own input,
+// which it would read back as new commands.
+enum class TOldFile {
+    None,     // there was no file (or no regular file) to replace
+    Removed,  // the old file was removed
+    Emptied,  // the old file could not be removed and was emptied
+    Left,     // neither could be done: the host will find its own input again
+};
+
+// Why a SaveTempFile failed: the system's words (or a short sentence of
+// ours), and what became of the old file.
+struct TSaveFailure {
+    std::u16string why;
+    TOldFile old = TOldFile::None;
+};
+
 class TTokenizer;
 
 namespace platform {
@@ -398,9 +415,11 @@ public:
     // file be written, in place. True when written. On failure the old file
     // is removed, or else emptied, so that the host never reads its own
     // selection back as commands; the second form says why and what became
-    // of the old file.
+    // of the old file in one English text, the third as a reason and a value
+    // (for a command that says it in its own words).
     bool SaveTempFile(const std::u16string& fn);
     bool SaveTempFile(const std::u16string& fn, std::u16string& failure);
+    bool SaveTempFile(const std::u16string& fn, varulo::TSaveFailure& failure);
     // The bytes that SaveTempFile writes: the encoded lines with their breaks.
     std::string TempFileBytes() const;
     // Opts into writing the file as the output grows, for a run whose
@@ -812,7 +831,7 @@ private:
     // the replay: asks the abort poll, and remembers a stop
     bool PollAbort();
     // writer: the old exchange file after a failed save
-    static std::u16string WithoutOldFile(const std::u16string& fn);
+    static varulo::TOldFile WithoutOldFile(const std::u16string& fn);
     // writer: the file written as the output grows (StreamTempFile)
     struct TNewFileEnd {
         void operator()(varulo::platform::NewFile* file) const;
@@ -821,7 +840,7 @@ private:
     size_t w_FlowAt = SIZE_MAX;   // the buffer's Size() at which it is written out
     std::unique_ptr<varulo::platform::NewFile, TNewFileEnd> w_NewFile;
     void FlowOut();
-    bool FinishStream(const std::u16string& fn, std::u16string& failure);
+    bool FinishStream(const std::u16string& fn, varulo::TSaveFailure& failure);
     // the replay's private senders
     void S_EntLine(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid);
     void S_EntLinep(int32_t n, int32_t p, int32_t& cur, int32_t lgrp, int32_t lay, int32_t col,

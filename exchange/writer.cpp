@@ -193,6 +193,22 @@ void TJGdata::S_Area() { SendReals("hn", {AreaX1, AreaY1, AreaX2, AreaY2}); }
 
 namespace {
 
+// What became of the old file, for a developer, after the reason.
+std::u16string_view OldFileSaid(varulo::TOldFile old) {
+    switch (old) {
+        case varulo::TOldFile::None:
+            return u"";
+        case varulo::TOldFile::Removed:
+            return u"; the old file was removed, so the host finds no commands";
+        case varulo::TOldFile::Emptied:
+            return u"; the old file was emptied, so the host finds no commands";
+        case varulo::TOldFile::Left:
+            break;
+    }
+    return u"; the old file could not be removed or emptied either, so the host will find its "
+           u"own selection again";
+}
+
 // The file's bytes as the buffer holds them, when every line is ASCII, which
 // every encoding of the file writes as its own bytes; nothing when the lines
 // must be encoded.
@@ -231,14 +247,21 @@ std::string TJGdata::TempFileBytes() const {
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
-    std::u16string ignored;
+    varulo::TSaveFailure ignored;
     return SaveTempFile(fn, ignored);
+}
+
+bool TJGdata::SaveTempFile(const std::u16string& fn, std::u16string& failure) {
+    varulo::TSaveFailure f;
+    if (SaveTempFile(fn, f)) return true;
+    failure = f.why + std::u16string(OldFileSaid(f.old));
+    return false;
 }
 
 // A buffer of ASCII goes to the file as it stands, without a copy. The file
 // is the host's: where the system refuses to replace it but lets it be
 // written, it is written in place.
-bool TJGdata::SaveTempFile(const std::u16string& fn, std::u16string& failure) {
+bool TJGdata::SaveTempFile(const std::u16string& fn, varulo::TSaveFailure& failure) {
     // Lines written out before the buffer was cleared (DataInit) are void.
     if (t_Mem.First() == 0) w_NewFile.reset();
     if (w_NewFile) return FinishStream(fn, failure);
@@ -246,10 +269,11 @@ bool TJGdata::SaveTempFile(const std::u16string& fn, std::u16string& failure) {
     w_FlowAt = SIZE_MAX;
     const auto mode = varulo::platform::SaveMode::InPlaceWhenRefused;
     const auto bytes = Unencoded(t_Mem, std::min(t_MemN, t_Mem.Count()), MojiCode);
-    const bool saved = bytes ? varulo::platform::SaveBytesFile(fn, *bytes, mode, &failure)
-                             : varulo::platform::SaveBytesFile(fn, TempFileBytes(), mode, &failure);
+    const bool saved =
+        bytes ? varulo::platform::SaveBytesFile(fn, *bytes, mode, &failure.why)
+              : varulo::platform::SaveBytesFile(fn, TempFileBytes(), mode, &failure.why);
     if (saved) return true;
-    failure += WithoutOldFile(fn);
+    failure.old = WithoutOldFile(fn);
     return false;
 }
 
@@ -282,32 +306,32 @@ void TJGdata::FlowOut() {
 
 // The rest of the lines, then the new file in fn's place; every failure on
 // the way, from the first write on, is told here.
-bool TJGdata::FinishStream(const std::u16string& fn, std::u16string& failure) {
+bool TJGdata::FinishStream(const std::u16string& fn, varulo::TSaveFailure& failure) {
     bool saved = false;
     if (fn == w_StreamName) {
         FlowOut();
-        saved = w_NewFile->Finish(&failure);
+        saved = w_NewFile->Finish(&failure.why);
     } else {
-        failure = kStreamedElsewhere;
+        failure.why = kStreamedElsewhere;
     }
     w_StreamName.clear();
     w_FlowAt = SIZE_MAX;
     StopJwwGaibu();
     if (saved) return true;
-    failure += WithoutOldFile(fn);
+    failure.old = WithoutOldFile(fn);
     return false;
 }
 
 // The host must find no file, or an empty one, rather than its own input,
-// which it would read back as commands; what became of it, for a message.
-std::u16string TJGdata::WithoutOldFile(const std::u16string& fn) {
-    if (varulo::platform::ProbeFile(fn).kind != varulo::platform::FileKind::Regular) return u"";
+// which it would read back as commands.
+varulo::TOldFile TJGdata::WithoutOldFile(const std::u16string& fn) {
+    using varulo::platform::FileKind;
+    using varulo::platform::ProbeFile;
+    if (ProbeFile(fn).kind != FileKind::Regular) return varulo::TOldFile::None;
     // Wine reports some refused deletions as done: the file is looked for again.
-    if (FileKill(fn) && varulo::platform::ProbeFile(fn).kind == varulo::platform::FileKind::Missing)
-        return u"; the old file was removed, so the host finds no commands";
-    if (varulo::platform::EmptyFile(fn)) return u"; the old file was emptied, so the host finds no commands";
-    return u"; the old file could not be removed or emptied either, so the host will find its own "
-           u"selection again";
+    if (FileKill(fn) && ProbeFile(fn).kind == FileKind::Missing) return varulo::TOldFile::Removed;
+    if (varulo::platform::EmptyFile(fn)) return varulo::TOldFile::Emptied;
+    return varulo::TOldFile::Left;
 }
 
 // ---- formatting -----------------------------------------------------------------

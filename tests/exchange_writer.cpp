@@ -432,7 +432,8 @@ TEST_F(TempFile, ShortStreamedOutputIsWrittenAtTheEnd) {
 
 // A new file that cannot be made where a folder of its name stands: the
 // output is still dropped as it grows, the failure shows at the save, and
-// the host's own input is removed, as without streaming.
+// the host's own input is removed, as without streaming, which the save
+// says as a value.
 TEST_F(TempFile, StreamedFailureShowsAtTheSave) {
     Write(target, "ci 0 0 1\r\n");
     const fs::path blocker = fs::path(varulo::platform::TemporaryNameFor(target.u16string()));
@@ -445,9 +446,10 @@ TEST_F(TempFile, StreamedFailureShowsAtTheSave) {
         largest = std::max(largest, d.t_Mem.Size());
     }
     EXPECT_LT(largest, size_t(2) << 20);
-    std::u16string failure;
+    varulo::TSaveFailure failure;
     EXPECT_FALSE(d.SaveTempFile(target.u16string(), failure));
-    EXPECT_FALSE(failure.empty());
+    EXPECT_FALSE(failure.why.empty());
+    EXPECT_EQ(failure.old, varulo::TOldFile::Removed);
     EXPECT_FALSE(fs::exists(target));
     EXPECT_TRUE(fs::exists(blocker / "inside"));
 }
