@@ -48,17 +48,31 @@ TBinary Split(double v) {
     return {(bits & ((1ull << 52) - 1)) | (1ull << 52), 1075 - biased, biased - 1023};
 }
 
-// floor(|v| * 10^k) and whether the rest is below, at or above one half
-// (-1, 0, 1); k in 0..19 and s in 1..127 keep the product within 128 bits.
-// The bit below the integer says which half the rest lies in; the bits
-// below that whether it lies exactly at one half.
-uint64_t Scaled(const TBinary& b, int k, int& half) {
+// The smallest double at or above 10^j, for j from -4 to 15: |v| >= 10^j
+// exactly when |v| >= kAtLeastPow10[j + 4]. From 1 on the powers are exact
+// doubles; the nearest doubles to 0.1 ... 0.0001 all lie above the powers.
+constexpr double kAtLeastPow10[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+                                    1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The power of ten of |v|, floor(log10 |v|), for 2^e2 <= |v| < 2^(e2+1),
+// -16 <= e2 <= 49: floor(e2 * log10 2) is that power or one less, and one
+// comparison tells which. No branch: which way it goes follows the digits.
+int PowerOfTen(double v, int e2) {
+    const int low = (e2 * 78913) >> 18;
+    return low + (std::fabs(v) >= kAtLeastPow10[low + 1 + 4]);
+}
+
+// floor(|v| * 10^k) rounded half to even; k in 0..19 and s in 1..127 keep
+// the product x within 128 bits. The bit below the integer says whether the
+// rest reaches one half, and the bits below it, all zero exactly when x has
+// at least s - 1 trailing zero bits, whether it lies past it: 10^k is 5^k,
+// odd, times 2^k. No branch: the rounding of each value is a coin toss.
+uint64_t Rounded(const TBinary& b, int k) {
     const TU128 x = static_cast<TU128>(b.f) * kPow10[k];
-    const TU128 q = x >> (b.s - 1);
-    const bool upper = (q & 1) != 0;
-    const bool exact = q << (b.s - 1) == x;
-    half = !upper ? -1 : exact ? 0 : 1;
-    return static_cast<uint64_t>(q >> 1);
+    const auto q = static_cast<uint64_t>(x >> (b.s - 1));
+    const uint64_t n = q >> 1;
+    const bool pastHalf = std::countr_zero(b.f) + k < b.s - 1;
+    return n + (q & (pastHalf | n) & 1);
 }
 
 // The fifteen digits of |v| rounded half to even, and the power of ten of
@@ -66,20 +80,13 @@ uint64_t Scaled(const TBinary& b, int k, int& half) {
 bool Round15(double v, uint64_t& digits, int& e10) {
     const TBinary b = Split(v);
     if (b.e2 < -16 || b.s <= 0) return false;
-    // floor(e2 * log10 2): the power of ten of |v| or one less.
-    e10 = (b.e2 * 78913) >> 18;
-    int half = 0;
-    uint64_t n = Scaled(b, 14 - e10, half);
-    if (n >= kHigh) {
-        ++e10;
-        n = Scaled(b, 14 - e10, half);
-    }
-    if (n < kLow || n >= kHigh) return false;
-    if (half > 0 || (half == 0 && (n & 1))) ++n;
-    if (n == kHigh) {
+    e10 = PowerOfTen(v, b.e2);
+    uint64_t n = Rounded(b, 14 - e10);
+    if (n == kHigh) {  // 9.99...95 and up: the rounding carried into a new digit
         n = kLow;
         ++e10;
     }
+    if (n < kLow || n >= kHigh) return false;
     digits = n;
     return true;
 }
