@@ -13,7 +13,7 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-using Slot = platform::Control TForm1::*;
+using Slot = varulo::platform::Control TForm1::*;
 
 constexpr Slot kRadios[20] = {
     &TForm1::RadioButton1,  &TForm1::RadioButton2,  &TForm1::RadioButton3,
@@ -62,7 +62,7 @@ constexpr TPlacement kPlacements[] = {
 
 }  // namespace
 
-TForm1::TForm1() : ExePath(platform::ExecutablePath(&ExePathWhy)) {
+TForm1::TForm1() : ExePath(varulo::platform::ExecutablePath(&ExePathWhy)) {
     LayOut();
     onShow = [this] { FormShow(); };
     onClose = [this] { FormClose(); };
@@ -72,28 +72,28 @@ TForm1::TForm1() : ExePath(platform::ExecutablePath(&ExePathWhy)) {
 
 TForm1::~TForm1() = default;
 
-platform::Control& TForm1::SlotRadio(int k) { return this->*kRadios[k - 1]; }
-platform::Control& TForm1::SlotEdit(int k) { return this->*kEdits[k - 1]; }
+varulo::platform::Control& TForm1::SlotRadio(int k) { return this->*kRadios[k - 1]; }
+varulo::platform::Control& TForm1::SlotEdit(int k) { return this->*kEdits[k - 1]; }
 double& TForm1::SlotValue(int k) { return this->*kValues[k - 1]; }
 
 void TForm1::LayOut() {
     caption = kAppTitle;
     clientWidth = 306;
     clientHeight = 392;
-    colour = platform::MoneyGreen;
+    colour = varulo::platform::MoneyGreen;
     for (const TPlacement& p : kPlacements) {
-        platform::Control& c = this->*p.control;
+        varulo::platform::Control& c = this->*p.control;
         c.SetBounds(p.left, p.top, p.width, p.height);
         c.tabOrder = p.tabOrder;
         c.SetText(p.text);
     }
     for (Slot label : {&TForm1::Label2, &TForm1::Label3, &TForm1::LabelM}) {
-        (this->*label).alignment = platform::Align::Centre;
+        (this->*label).alignment = varulo::platform::Align::Centre;
         (this->*label).tabStop = false;
     }
     for (Slot panel : {&TForm1::Panel1, &TForm1::Panel2}) {
         (this->*panel).hasColour = true;
-        (this->*panel).colour = platform::MoneyGreen;
+        (this->*panel).colour = varulo::platform::MoneyGreen;
     }
     Button1.isDefault = true;
     Button2.isCancel = true;
@@ -123,8 +123,8 @@ void TForm1::FormShow() {
     const bool hasExtension = dot != std::u16string::npos && dot > AppPath.size();
     DatFile = (hasExtension ? ExePath.substr(0, dot) : ExePath) + u".dat";
     // One run per folder: a second one would write the same files.
-    lock_ = std::make_unique<platform::FolderLock>(AppPath);
-    if (lock_->state() == platform::FolderLock::State::Held) {
+    lock_ = std::make_unique<varulo::platform::FolderLock>(AppPath);
+    if (lock_->state() == varulo::platform::FolderLock::State::Held) {
         Refuse(TRunEnd::FolderBusy, u"このフォルダでは、ほかの Varulo がすでに動いています。\n"
                                     u"何も読み書きせずに終わります。");
         return;
@@ -176,13 +176,13 @@ void TForm1::TakeChoices() {
 void TForm1::Button1Click() {
     TakeChoices();
     if (NoExchange) {
-        platform::ShowMessage(*this, *NoExchange);
+        varulo::platform::ShowMessage(*this, *NoExchange);
         Close();
         return;
     }
     if (std::fabs(r) < varulo::kTolerance) {
-        platform::Beep();
-        platform::ShowMessage(*this, kZeroRefused);
+        varulo::platform::Beep();
+        varulo::platform::ShowMessage(*this, kZeroRefused);
         return;
     }
     OKflag = true;
@@ -205,7 +205,7 @@ void TForm1::FormClose() {
 
 void TForm1::Refuse(TRunEnd end, const std::u16string& message) {
     Refusal = end;
-    platform::ShowMessage(*this, message);
+    varulo::platform::ShowMessage(*this, message);
     Close();
 }
 

@@ -30,14 +30,14 @@ enum class TRunEnd {
     NoExchange = 5,   // no JWC_TEMP.TXT that could be read: nothing to draw from
 };
 
-class TForm1 : public platform::Form {
+class TForm1 : public varulo::platform::Form {
 public:
     TForm1();
     ~TForm1() override;
 
     // The controls, in creation order: each panel before what it holds.
-    using Ctl = platform::Control;
-    using K = platform::ControlKind;
+    using Ctl = varulo::platform::Control;
+    using K = varulo::platform::ControlKind;
     Ctl Panel1{*this, K::Panel, "Panel1", nullptr};
     Ctl Label2{*this, K::Label, "Label2", &Panel1};
     Ctl Label3{*this, K::Label, "Label3", &Panel1};
@@ -91,10 +91,10 @@ public:
     Ctl Button2{*this, K::Button, "Button2", &Panel2};
 
     // The executable whose folder holds the settings file and JWC_TEMP.TXT;
-    // platform::ExecutablePath() unless a test points the form elsewhere.
+    // varulo::platform::ExecutablePath() unless a test points the form elsewhere.
     // Empty when the system cannot say, ExePathWhy then tells why (declared
     // first: ExecutablePath fills it while ExePath is made).
-    platform::FileError ExePathWhy;
+    varulo::platform::FileError ExePathWhy;
     std::u16string ExePath;
 
     std::u16string AppPath;  // folder of the executable, ending in a separator
@@ -162,7 +162,7 @@ private:
 
     int32_t progress_ = 0;  // the record that the status label counts
     // This run's hold on its folder, from its start to its end.
-    std::unique_ptr<platform::FolderLock> lock_;
+    std::unique_ptr<varulo::platform::FolderLock> lock_;
 };
 
 // The one window of the program, set by the program's start.

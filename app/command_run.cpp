@@ -9,32 +9,25 @@ namespace {
 
 const std::u16string kExchangeName = u"JWC_TEMP.TXT";
 
-// What became of the old exchange file after a failed save, as the exchange
-// layer tells a developer after its reason, and as the command tells the user.
-struct TOldFile {
-    std::u16string_view told;
-    std::u16string_view said;
-};
-
-constexpr TOldFile kOldFiles[] = {
-    {u"; the old file was removed, so the host finds no commands",
-     u"元のファイルは削除しました。CAD には何も作図されません。"},
-    {u"; the old file was emptied, so the host finds no commands",
-     u"元のファイルは空にしました。CAD には何も作図されません。"},
-    {u"; the old file could not be removed or emptied either, so the host will find its own "
-     u"selection again",
-     u"元のファイルが残ったため、CAD が選んだ図形を重ねて作図するおそれがあります。"},
-};
-
-std::u16string NotWritten(const std::u16string& name, std::u16string_view failure) {
-    std::u16string_view said;
-    for (const TOldFile& old : kOldFiles) {
-        if (!failure.ends_with(old.told)) continue;
-        failure.remove_suffix(old.told.size());
-        said = old.said;
-        break;
+// What became of the old exchange file after a failed save, as the user
+// reads it.
+std::u16string_view OldFileSaid(varulo::TOldFile old) {
+    switch (old) {
+        case varulo::TOldFile::None:
+            return u"";
+        case varulo::TOldFile::Removed:
+            return u"元のファイルは削除しました。CAD には何も作図されません。";
+        case varulo::TOldFile::Emptied:
+            return u"元のファイルは空にしました。CAD には何も作図されません。";
+        case varulo::TOldFile::Left:
+            break;
     }
-    std::u16string text = name + u" に書き込めませんでした（" + std::u16string(failure) + u"）。";
+    return u"元のファイルが残ったため、CAD が選んだ図形を重ねて作図するおそれがあります。";
+}
+
+std::u16string NotWritten(const std::u16string& name, const varulo::TSaveFailure& failure) {
+    std::u16string text = name + u" に書き込めませんでした（" + failure.why + u"）。";
+    const std::u16string_view said = OldFileSaid(failure.old);
     if (!said.empty()) text.append(u"\n").append(said);
     return text;
 }
@@ -50,7 +43,7 @@ void TForm1::OpenExchange() {
     const std::u16string name = AppPath + kExchangeName;
     std::u16string why;
     if (!JG->OpenTempFile(name, why)) {
-        if (platform::ProbeFile(name).kind == platform::FileKind::Missing) {
+        if (varulo::platform::ProbeFile(name).kind == varulo::platform::FileKind::Missing) {
             NoExchange = name + u" がありません。\nVarulo は CAD から起動してください。"
                                 u"何も作図せずに終わります。";
             LabelM.SetText(u"CAD から起動してください");
@@ -82,12 +75,12 @@ void TForm1::GenerationPass() {
     ShowStatus(abort ? u"中断" : u"完了");
     JG->S_Col(JG->CurCol, 0);
     const std::u16string name = AppPath + kExchangeName;
-    std::u16string failure;
+    varulo::TSaveFailure failure;
     Written = JG->SaveTempFile(name, failure);
     if (Written) return;
     // The status line tells the truth before the message explains it.
     ShowStatus(u"JWC_TEMP.TXT に書き込めませんでした");
-    platform::ShowMessage(*this, NotWritten(name, failure));
+    varulo::platform::ShowMessage(*this, NotWritten(name, failure));
 }
 
 // Everything that follows is drawn in the host's current attributes, or in

@@ -6,12 +6,12 @@
 #include "app/Unit1.h"
 
 int main() {
-    platform::Application::Initialize();
-    platform::Application::SetMainFormOnTaskBar(true);
-    platform::Application::SetTitle(kAppTitle);
+    varulo::platform::Application::Initialize();
+    varulo::platform::Application::SetMainFormOnTaskBar(true);
+    varulo::platform::Application::SetTitle(kAppTitle);
     TForm1 form;
     Form1 = &form;
-    const int status = platform::Application::Run(form);
+    const int status = varulo::platform::Application::Run(form);
     Form1 = nullptr;
     const TRunEnd end = status != 0 ? TRunEnd::CannotStart : form.RunEnd();
     return static_cast<int>(end);

@@ -94,14 +94,14 @@ void TForm1::OpenDatFile() {
     for (const TDatLine& line : kDatLines) SetDefault(*this, line);
     DatKept = false;
     DatTail.clear();
-    const platform::FileProbe probe = platform::ProbeFile(DatFile);
-    if (probe.kind == platform::FileKind::Missing) return;
-    platform::FileError why = probe.why;
-    std::optional<platform::LoadedText> loaded;
-    if (probe.kind == platform::FileKind::Regular) loaded = platform::LoadTextFile(DatFile, &why);
+    const varulo::platform::FileProbe probe = varulo::platform::ProbeFile(DatFile);
+    if (probe.kind == varulo::platform::FileKind::Missing) return;
+    varulo::platform::FileError why = probe.why;
+    std::optional<varulo::platform::LoadedText> loaded;
+    if (probe.kind == varulo::platform::FileKind::Regular) loaded = varulo::platform::LoadTextFile(DatFile, &why);
     DatKept = !loaded || !probe.writable;
     if (!loaded) {
-        platform::ShowMessage(*this, u"設定ファイル " + DatFile + u" を読めません（" + why +
+        varulo::platform::ShowMessage(*this, u"設定ファイル " + DatFile + u" を読めません（" + why +
                                          u"）。\n今回は初期値で動きます。設定ファイルは書き換えず、"
                                          u"そのまま残します。");
         return;
@@ -115,7 +115,7 @@ void TForm1::OpenDatFile() {
     if (sep < 3 || sep > 10000) sep = 72;
     if (unread.empty()) return;
     DatKept = true;
-    platform::ShowMessage(*this, u"設定ファイル " + DatFile + u" の " + LineNumbers(unread) +
+    varulo::platform::ShowMessage(*this, u"設定ファイル " + DatFile + u" の " + LineNumbers(unread) +
                                      u" 行目を数値として読めません。\nその行の項目だけ初期値を"
                                      u"使います。設定ファイルは書き換えず、そのまま残します。");
 }
@@ -129,10 +129,10 @@ void TForm1::SaveDatFile() {
     lines.reserve(std::size(kDatLines) + DatTail.size());
     for (const TDatLine& line : kDatLines) lines.push_back(Format(*this, line));
     lines.insert(lines.end(), DatTail.begin(), DatTail.end());
-    platform::FileError why;
-    if (platform::SaveTextFile(DatFile, lines, platform::TextEncoding::Utf8,
-                               platform::SaveMode::WholeOnly, &why))
+    varulo::platform::FileError why;
+    if (varulo::platform::SaveTextFile(DatFile, lines, varulo::platform::TextEncoding::Utf8,
+                               varulo::platform::SaveMode::WholeOnly, &why))
         return;
-    platform::ShowMessage(*this, u"設定を " + DatFile + u" に保存できませんでした（" + why +
+    varulo::platform::ShowMessage(*this, u"設定を " + DatFile + u" に保存できませんでした（" + why +
                                      u"）。\n設定ファイルは今回の起動前のままです。");
 }

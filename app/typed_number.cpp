@@ -6,6 +6,9 @@
 
 #include "common/MyFunc.h"
 
+using varulo::TryStrToFloatN;
+using varulo::TryStrToIntN;
+
 namespace {
 
 struct TTyped {

@@ -16,6 +16,10 @@
 
 #include "common/detmath.h"
 
+using varulo::DetAtan2;
+using varulo::DetCos;
+using varulo::DetSin;
+
 namespace {
 
 enum Range { kKernel, kTurn, kMillion, kHuge };

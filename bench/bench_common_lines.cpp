@@ -5,6 +5,8 @@
 
 #include "common/MyFunc.h"
 
+using varulo::SplitLines;
+
 namespace {
 
 void BM_SplitLines(benchmark::State& state) {

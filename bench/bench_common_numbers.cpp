@@ -10,6 +10,9 @@
 
 #include "common/MyFunc.h"
 
+using varulo::FloatToChars;
+using varulo::IntToChars;
+
 namespace {
 
 std::vector<double> Coordinates() {

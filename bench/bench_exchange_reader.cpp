@@ -43,11 +43,11 @@ std::string CircleRecords(int n) {
 
 const std::u16string& FileName() {
     static const std::u16string name = [] {
-        if (const char* given = std::getenv("VARULO_BENCH_FILE")) return platform::Utf8ToUtf16(given);
+        if (const char* given = std::getenv("VARULO_BENCH_FILE")) return varulo::platform::Utf8ToUtf16(given);
         const std::string path =
             (std::filesystem::temp_directory_path() / "varulo_bench_circles.txt").string();
         std::ofstream(path, std::ios::binary) << CircleRecords(kCircles);
-        return platform::Utf8ToUtf16(path);
+        return varulo::platform::Utf8ToUtf16(path);
     }();
     return name;
 }
@@ -65,7 +65,7 @@ BENCHMARK(BM_OpenTempFile)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BM_LoadTextFileAlone(benchmark::State& state) {
     const std::u16string& name = FileName();
-    for (auto _ : state) benchmark::DoNotOptimize(platform::LoadTextFile(name));
+    for (auto _ : state) benchmark::DoNotOptimize(varulo::platform::LoadTextFile(name));
 }
 BENCHMARK(BM_LoadTextFileAlone)->Unit(benchmark::kMillisecond)->MinTime(2);
 

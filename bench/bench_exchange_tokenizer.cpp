@@ -6,6 +6,8 @@
 
 #include "exchange/tokenizer.h"
 
+using varulo::TTokenizer;
+
 namespace {
 
 const std::u16string kLines[] = {

@@ -50,34 +50,34 @@ std::string BenchBytes(const benchmark::State& state) {
 
 void BM_AnsiToUtf16(benchmark::State& state) {
     const std::string bytes = BenchBytes(state);
-    for (auto _ : state) benchmark::DoNotOptimize(platform::AnsiToUtf16(bytes).size());
+    for (auto _ : state) benchmark::DoNotOptimize(varulo::platform::AnsiToUtf16(bytes).size());
     state.SetBytesProcessed(state.iterations() * int64_t(bytes.size()));
 }
 BENCHMARK(BM_AnsiToUtf16)->Apply(SizesAndMix);
 
 void BM_Utf16ToAnsi(benchmark::State& state) {
-    const std::u16string text = platform::AnsiToUtf16(BenchBytes(state));
-    for (auto _ : state) benchmark::DoNotOptimize(platform::Utf16ToAnsi(text).size());
+    const std::u16string text = varulo::platform::AnsiToUtf16(BenchBytes(state));
+    for (auto _ : state) benchmark::DoNotOptimize(varulo::platform::Utf16ToAnsi(text).size());
     state.SetBytesProcessed(state.iterations() * int64_t(text.size()));
 }
 BENCHMARK(BM_Utf16ToAnsi)->Apply(SizesAndMix);
 
 void BM_Utf8ToUtf16(benchmark::State& state) {
     const std::string bytes = BenchBytes(state);
-    for (auto _ : state) benchmark::DoNotOptimize(platform::Utf8ToUtf16(bytes).size());
+    for (auto _ : state) benchmark::DoNotOptimize(varulo::platform::Utf8ToUtf16(bytes).size());
     state.SetBytesProcessed(state.iterations() * int64_t(bytes.size()));
 }
 BENCHMARK(BM_Utf8ToUtf16)->Apply(Sizes);
 
 void BM_Utf16ToUtf8(benchmark::State& state) {
-    const std::u16string text = platform::Utf8ToUtf16(BenchBytes(state));
-    for (auto _ : state) benchmark::DoNotOptimize(platform::Utf16ToUtf8(text).size());
+    const std::u16string text = varulo::platform::Utf8ToUtf16(BenchBytes(state));
+    for (auto _ : state) benchmark::DoNotOptimize(varulo::platform::Utf16ToUtf8(text).size());
     state.SetBytesProcessed(state.iterations() * int64_t(text.size()));
 }
 BENCHMARK(BM_Utf16ToUtf8)->Apply(Sizes);
 
 std::u16string BenchFile() {
-    return platform::Utf8ToUtf16(
+    return varulo::platform::Utf8ToUtf16(
         (std::filesystem::temp_directory_path() / ("varulo-bench-" + std::to_string(getpid()) + ".txt"))
             .string());
 }
@@ -86,9 +86,9 @@ std::u16string BenchFile() {
 void BM_LoadTextFile(benchmark::State& state) {
     const std::u16string name = BenchFile();
     const std::string& bytes = AsciiBytes();
-    platform::SaveBytesFile(name, bytes);
-    for (auto _ : state) benchmark::DoNotOptimize(platform::LoadTextFile(name)->text.size());
-    platform::RemoveFile(name);
+    varulo::platform::SaveBytesFile(name, bytes);
+    for (auto _ : state) benchmark::DoNotOptimize(varulo::platform::LoadTextFile(name)->text.size());
+    varulo::platform::RemoveFile(name);
     state.SetBytesProcessed(state.iterations() * int64_t(bytes.size()));
 }
 BENCHMARK(BM_LoadTextFile)->Unit(benchmark::kMillisecond);
@@ -103,9 +103,9 @@ void BM_SaveTextFile(benchmark::State& state) {
         size += lines.back().size() + 2;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(platform::SaveTextFile(name, lines, platform::TextEncoding::Ansi));
+        benchmark::DoNotOptimize(varulo::platform::SaveTextFile(name, lines, varulo::platform::TextEncoding::Ansi));
     }
-    platform::RemoveFile(name);
+    varulo::platform::RemoveFile(name);
     state.SetBytesProcessed(state.iterations() * int64_t(size));
 }
 BENCHMARK(BM_SaveTextFile)->Unit(benchmark::kMillisecond);

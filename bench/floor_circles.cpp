@@ -19,6 +19,8 @@
 #include "common/MyFunc.h"
 #include "common/decimal.h"
 
+using varulo::FloatToChars;
+
 namespace {
 
 constexpr double kTolerance = 1e-10;

@@ -14,10 +14,11 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 # The headers a command includes: TJGdata and its records and aids, the
-# text, number and geometry helpers, and the OS half (files, encodings, the
-# executable's path, the Escape key).
+# table of record kinds, the text, number and geometry helpers, and the OS
+# half (files, encodings, the executable's path, the Escape key).
 set(varulo_public_headers
   exchange/JwwGaibu.h
+  exchange/kinds.h
   exchange/read_report.h
   exchange/views.h
   common/MyFunc.h

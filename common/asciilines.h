@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+namespace varulo {
+
 class TAsciiLineSplitter {
 public:
     explicit TAsciiLineSplitter(std::string_view text) : text_(text) {}
@@ -18,3 +20,5 @@ private:
     bool ended_ = false;
     bool nul_ = false;
 };
+
+}  // namespace varulo

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace varulo {
+
 namespace {
 
 uint64_t Bits(double v) { return std::bit_cast<uint64_t>(v); }
@@ -402,3 +404,5 @@ double DetAtan2(double y, double x) {
     const double t = ay / ax;
     return Quadrant(m, AtanOfPositive(t, QuotientCorrection(ay, ax, t)));
 }
+
+}  // namespace varulo

@@ -6,6 +6,8 @@
 // which every build evaluates alike, and stay within 1 ulp of the exact value.
 #pragma once
 
+namespace varulo {
+
 // sin x and cos x in radians: in [-1, 1] for every finite x, however large;
 // NaN for an infinity or a NaN.
 double DetSin(double x);
@@ -16,3 +18,5 @@ void DetSinCos(double x, double& s, double& c);
 // The angle of the point (x, y) in [-pi, pi], with the signed zeros,
 // infinities and NaN handled as std::atan2 does.
 double DetAtan2(double y, double x);
+
+}  // namespace varulo

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace varulo {
+
 namespace {
 
 using TU128 = unsigned __int128;
@@ -255,3 +257,5 @@ int Digits15(double v, char* out, char* copy) {
     if (copy) Store(copy, t);
     return t.len;
 }
+
+}  // namespace varulo

@@ -7,6 +7,8 @@
 // eight at a time from one 64-bit word.
 #pragma once
 
+namespace varulo {
+
 // The text that std::to_chars(general, precision 15) gives for v, with its
 // exponent written as FloatToChars writes it ("1.5E-5"), into out: its
 // length, all 32 bytes of out written in two stores of 16. 0 when v lies
@@ -16,3 +18,5 @@
 // caller that keeps the text need not read back what was just stored, which
 // would wait for the stores.
 int Digits15(double v, char* out, char* copy = nullptr);
+
+}  // namespace varulo

@@ -4,9 +4,9 @@
 #include "platform/system.h"
 
 bool FileThere(const std::u16string& name) {
-    return !name.empty() && platform::FileExists(name);
+    return !name.empty() && varulo::platform::FileExists(name);
 }
 
 bool FileKill(const std::u16string& name) {
-    return !name.empty() && platform::RemoveFile(name);
+    return !name.empty() && varulo::platform::RemoveFile(name);
 }

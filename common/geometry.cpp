@@ -10,10 +10,17 @@
 #include "common/detmath.h"
 #include "common/tolerances.h"
 
+using varulo::LineMeet;
+
 namespace {
 
+using varulo::DetAtan2;
+using varulo::DetSinCos;
 using varulo::kNullVector;
 using varulo::kTolerance;
+using varulo::TTurn;
+using varulo::TurnOf;
+using varulo::TurnOfDeg;
 // Slightly less than 2*pi; the stored angles of existing drawings depend on it.
 constexpr double kTurn = 6.28318530717958;
 // Beyond this the subtraction loop of NormDeg would run too long; fmod gives
@@ -36,6 +43,10 @@ double RotYBy(double x, double y, double cx, double cy, TTurn a) {
 
 }  // namespace
 
+// ---- what the project adds: a rotation computed once, the meeting of lines ----
+
+namespace varulo {
+
 TTurn TurnOf(double a) {
     TTurn t;
     DetSinCos(a, t.sin, t.cos);
@@ -43,6 +54,51 @@ TTurn TurnOf(double a) {
 }
 
 TTurn TurnOfDeg(double a) { return TurnOf(Rad(a)); }
+
+void EllipsePt(double cx, double cy, double r, double flat, TTurn tilt, double t, double& x,
+               double& y) {
+    double st = 0, ct = 0;
+    DetSinCos(t, st, ct);
+    const double ex = r * ct, ey = r * flat * st;
+    x = cx + RotXBy(ex, ey, 0, 0, tilt);
+    y = cy + RotYBy(ex, ey, 0, 0, tilt);
+}
+
+void EllipsePtDeg(double cx, double cy, double r, double flat, TTurn tilt, double t, double& x,
+                  double& y) {
+    EllipsePt(cx, cy, r, flat, tilt, Rad(t), x, y);
+}
+
+bool LineMeet(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+              double y4, double& x, double& y) {
+    bool vertical1 = std::fabs(x1 - x2) <= kTolerance;
+    bool vertical2 = std::fabs(x3 - x4) <= kTolerance;
+    if (vertical1 && vertical2) return false;
+    double cx = 0, cy = 0;
+    if (vertical1) {
+        cx = x1;
+        cy = (x1 - x3) * ((y4 - y3) / (x4 - x3)) + y3;
+    } else if (vertical2) {
+        cx = x3;
+        cy = (x3 - x1) * ((y2 - y1) / (x2 - x1)) + y1;
+    } else {
+        double m1 = (y2 - y1) / (x2 - x1);
+        double b1 = y1 - m1 * x1;
+        double m2 = (y4 - y3) / (x4 - x3);
+        double b2 = y3 - m2 * x3;
+        if (std::fabs(m1 - m2) <= kTolerance) return false;
+        cx = (b2 - b1) / (m1 - m2);
+        cy = m1 * cx + b1;
+    }
+    x = cx;
+    y = cy;
+    return true;
+}
+
+}  // namespace varulo
+
+// ---- the helpers of MyFunc ------------------------------------------------------
+
 
 double RotX(double x, double y, double cx, double cy, double a) {
     return RotXBy(x, y, cx, cy, TurnOf(a));
@@ -82,23 +138,9 @@ double PtDist(double x1, double y1, double x2, double y2) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-void EllipsePt(double cx, double cy, double r, double flat, TTurn tilt, double t, double& x,
-               double& y) {
-    double st = 0, ct = 0;
-    DetSinCos(t, st, ct);
-    const double ex = r * ct, ey = r * flat * st;
-    x = cx + RotXBy(ex, ey, 0, 0, tilt);
-    y = cy + RotYBy(ex, ey, 0, 0, tilt);
-}
-
 void EllipsePt(double cx, double cy, double r, double flat, double tilt, double t, double& x,
                double& y) {
     EllipsePt(cx, cy, r, flat, TurnOf(tilt), t, x, y);
-}
-
-void EllipsePtDeg(double cx, double cy, double r, double flat, TTurn tilt, double t, double& x,
-                  double& y) {
-    EllipsePt(cx, cy, r, flat, tilt, Rad(t), x, y);
 }
 
 void EllipsePtDeg(double cx, double cy, double r, double flat, double tilt, double t, double& x,
@@ -114,35 +156,9 @@ bool OnSegment(double x1, double y1, double x2, double y2, double px, double py,
     return x1 - kTolerance <= u && u <= u2 + kTolerance;
 }
 
-bool LineMeet(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-              double y4, double& x, double& y) {
-    bool vertical1 = std::fabs(x1 - x2) <= kTolerance;
-    bool vertical2 = std::fabs(x3 - x4) <= kTolerance;
-    if (vertical1 && vertical2) return false;
-    double cx = 0, cy = 0;
-    if (vertical1) {
-        cx = x1;
-        cy = (x1 - x3) * ((y4 - y3) / (x4 - x3)) + y3;
-    } else if (vertical2) {
-        cx = x3;
-        cy = (x3 - x1) * ((y2 - y1) / (x2 - x1)) + y1;
-    } else {
-        double m1 = (y2 - y1) / (x2 - x1);
-        double b1 = y1 - m1 * x1;
-        double m2 = (y4 - y3) / (x4 - x3);
-        double b2 = y3 - m2 * x3;
-        if (std::fabs(m1 - m2) <= kTolerance) return false;
-        cx = (b2 - b1) / (m1 - m2);
-        cy = m1 * cx + b1;
-    }
-    x = cx;
-    y = cy;
-    return true;
-}
-
 int LineCross(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
               double y4, double& x, double& y) {
-    if (!LineMeet(x1, y1, x2, y2, x3, y3, x4, y4, x, y)) return 0;
+    if (!varulo::LineMeet(x1, y1, x2, y2, x3, y3, x4, y4, x, y)) return 0;
     double d = 0;
     bool onBoth = OnSegment(x1, y1, x2, y2, x, y, d) && OnSegment(x3, y3, x4, y4, x, y, d);
     return onBoth ? 1 : 2;

@@ -4,4 +4,4 @@
 
 #include "platform/system.h"
 
-bool EscPressed() { return platform::EscapeKeyDown(); }
+bool EscPressed() { return varulo::platform::EscapeKeyDown(); }

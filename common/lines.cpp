@@ -5,6 +5,8 @@
 #include "common/asciilines.h"
 #include "common/wordscan.h"
 
+namespace varulo {
+
 namespace {
 
 // Where the next unit at or below CR (CR, LF, NUL, or another control
@@ -64,3 +66,5 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
     for (std::u16string_view line; splitter.Next(line);) lines.push_back(line);
     return lines;
 }
+
+}  // namespace varulo

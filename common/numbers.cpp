@@ -12,6 +12,12 @@
 #include <string>
 #include <system_error>
 
+using varulo::Digits15;
+using varulo::FloatToChars;
+using varulo::IntToChars;
+using varulo::TryStrToFloatN;
+using varulo::TryStrToIntN;
+
 namespace {
 
 template <class Ch>
@@ -235,6 +241,8 @@ double StrToFloatN(std::u16string_view s) {
     return Convert(buf, buf + n, r);
 }
 
+namespace varulo {
+
 bool TryStrToIntN(std::u16string_view s, int32_t& v) { return TryParseInt(s, v); }
 
 // A text that passes the check is a number unless its value lies beyond the
@@ -269,14 +277,16 @@ int FloatToChars(double v, char* out) {
     return RewriteExponent(out, len);
 }
 
+}  // namespace varulo
+
 std::u16string IntToStrN(int32_t v) {
     char buf[16];
-    int n = IntToChars(v, buf);
+    int n = varulo::IntToChars(v, buf);
     return std::u16string(buf, buf + n);
 }
 
 std::u16string FloatToStrN(double v) {
     char buf[32];
-    int n = FloatToChars(v, buf);
+    int n = varulo::FloatToChars(v, buf);
     return std::u16string(buf, buf + n);
 }

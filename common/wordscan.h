@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace wordscan {
+namespace varulo::wordscan {
 
 constexpr uint64_t kLanes = 0x0001000100010001ull;  // 1 in every unit
 constexpr uint64_t kHighs = 0x8000800080008000ull;  // the top bit of every unit
@@ -51,4 +51,4 @@ size_t Next(std::basic_string_view<Ch> text, size_t i, Any any, Found found) {
     return i;
 }
 
-}  // namespace wordscan
+}  // namespace varulo::wordscan

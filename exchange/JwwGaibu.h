@@ -200,6 +200,10 @@ struct TJwwMojisyu {
     int32_t mc = 0;  // colour
 };
 
+// What the document is made of besides its records, the project's own
+// (namespace varulo): the output buffer, the writer's memory of its reals.
+namespace varulo {
+
 // The output buffer: the command lines as the bytes of the file, each
 // followed by CR LF, in one block of storage rather than one allocation per
 // line. A line of ASCII, which nearly every command is, is the same bytes in
@@ -325,10 +329,30 @@ private:
     int next_ = 0;
 };
 
+// What a SaveTempFile that failed did with the file it could not replace:
+// the host must find no file, or an empty one, rather than its own input,
+// which it would read back as new commands.
+enum class TOldFile {
+    None,     // there was no file (or no regular file) to replace
+    Removed,  // the old file was removed
+    Emptied,  // the old file could not be removed and was emptied
+    Left,     // neither could be done: the host will find its own input again
+};
+
+// Why a SaveTempFile failed: the system's words (or a short sentence of
+// ours), and what became of the old file.
+struct TSaveFailure {
+    std::u16string why;
+    TOldFile old = TOldFile::None;
+};
+
 class TTokenizer;
+
 namespace platform {
 class NewFile;
 }
+
+}  // namespace varulo
 
 // The exchange with the host, for one run of a command: read the host's
 // file (OpenTempFile), prepare the writer (S_Init), read the lists (Lines(),
@@ -361,7 +385,8 @@ public:
     bool OpenTempFile(const std::u16string& fn, std::u16string& failure);
     // The same, and what a tool that checks files wants to know: which lines
     // no record took (TReadReport).
-    bool OpenTempFile(const std::u16string& fn, std::u16string& failure, TReadReport& report);
+    bool OpenTempFile(const std::u16string& fn, std::u16string& failure,
+                      varulo::TReadReport& report);
     // Reads one line as a line of the exchange file: for a tool that holds
     // commands in memory and takes them back as records.
     void ReadTempLine(std::u16string_view line);
@@ -390,9 +415,11 @@ public:
     // file be written, in place. True when written. On failure the old file
     // is removed, or else emptied, so that the host never reads its own
     // selection back as commands; the second form says why and what became
-    // of the old file.
+    // of the old file in one English text, the third as a reason and a value
+    // (for a command that says it in its own words).
     bool SaveTempFile(const std::u16string& fn);
     bool SaveTempFile(const std::u16string& fn, std::u16string& failure);
+    bool SaveTempFile(const std::u16string& fn, varulo::TSaveFailure& failure);
     // The bytes that SaveTempFile writes: the encoded lines with their breaks.
     std::string TempFileBytes() const;
     // Opts into writing the file as the output grows, for a run whose
@@ -595,6 +622,8 @@ public:
     // ---- the elements in use, for a range-for (views.h) ----
     // Each list holds spares up to the next multiple of 1000; these visit its
     // first count elements only: for (const TJwwEntLine& l : jg.Lines()).
+    template <class T>
+    using TInUse = varulo::TInUse<T>;
     TInUse<TJwwEntNo> Order() { return {EntNo, EntN}; }
     TInUse<const TJwwEntNo> Order() const { return {EntNo, EntN}; }
     TInUse<TJwwEntLine> Lines() { return {EntLine, EntLineN}; }
@@ -744,7 +773,7 @@ public:
 
     // ---- the writer's buffers ----
     int32_t t_MemN;                  // command lines in the output buffer
-    TLineBuffer t_Mem;               // the output buffer; t_Mem[i] is line i
+    varulo::TLineBuffer t_Mem;               // the output buffer; t_Mem[i] is line i
     int32_t t_PLineN;                // segments buffered by S_PLineSet
     std::vector<TJwwPLine> t_PLine;  // the segments
 
@@ -792,26 +821,26 @@ public:
     int32_t ColToRGB(int32_t col) const;
 
 private:
-    TRealTexts w_RealTexts;  // the reals the writer formatted last
+    varulo::TRealTexts w_RealTexts;  // the reals the writer formatted last
     std::function<bool()> w_AbortPoll;  // the replay's abort poll; empty: EscPressed
     bool w_ReplayAborted = false;       // the last replay stopped at the poll
     // Large pages for a list that takes the room of a whole file (reader.cpp).
     static void PreferLargePages(void* p, size_t bytes);
     // reader
-    bool ReadTempFile(const std::u16string& fn, std::u16string& failure, TReadReport* report);
+    bool ReadTempFile(const std::u16string& fn, std::u16string& failure, varulo::TReadReport* report);
     // the replay: asks the abort poll, and remembers a stop
     bool PollAbort();
     // writer: the old exchange file after a failed save
-    static std::u16string WithoutOldFile(const std::u16string& fn);
+    static varulo::TOldFile WithoutOldFile(const std::u16string& fn);
     // writer: the file written as the output grows (StreamTempFile)
     struct TNewFileEnd {
-        void operator()(platform::NewFile* file) const;
+        void operator()(varulo::platform::NewFile* file) const;
     };
     std::u16string w_StreamName;  // empty while the run does not stream
     size_t w_FlowAt = SIZE_MAX;   // the buffer's Size() at which it is written out
-    std::unique_ptr<platform::NewFile, TNewFileEnd> w_NewFile;
+    std::unique_ptr<varulo::platform::NewFile, TNewFileEnd> w_NewFile;
     void FlowOut();
-    bool FinishStream(const std::u16string& fn, std::u16string& failure);
+    bool FinishStream(const std::u16string& fn, varulo::TSaveFailure& failure);
     // the replay's private senders
     void S_EntLine(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid);
     void S_EntLinep(int32_t n, int32_t p, int32_t& cur, int32_t lgrp, int32_t lay, int32_t col,

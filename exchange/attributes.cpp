@@ -7,7 +7,7 @@
 
 namespace {
 
-using rules::InRange;
+using varulo::rules::InRange;
 
 int32_t Component(int32_t v) { return InRange(v, 0, 255) ? v : 0; }
 
@@ -61,7 +61,7 @@ void TJGdata::S_Wid(int32_t wid) {
 
 void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
     if (mode == 1) col = MapCol(col);
-    rules::CurrentKindUnlessValid(*this, mjs, mw, mh, md, col);
+    varulo::rules::CurrentKindUnlessValid(*this, mjs, mw, mh, md, col);
     const bool freeSizeChanged =
         mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
     if (!w_FlgMjs && mjs == w_Mjs && !freeSizeChanged) return;

@@ -8,11 +8,11 @@
 
 namespace {
 
-using rules::Coincide;
-using rules::InRange;
-using rules::kTolerance;
-using rules::NearZero;
-using rules::ThinRing;
+using varulo::kTolerance;
+using varulo::rules::Coincide;
+using varulo::rules::InRange;
+using varulo::rules::NearZero;
+using varulo::rules::ThinRing;
 
 // The circle or ellipse of a round solid (kinds 12 to 15).
 template <class T>
@@ -62,7 +62,7 @@ void TJGdata::A_Wid(int32_t wid) {
 
 void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
     if (mode == 1) col = MapCol(col);
-    rules::CurrentKindUnlessValid(*this, mjs, mw, mh, md, col);
+    varulo::rules::CurrentKindUnlessValid(*this, mjs, mw, mh, md, col);
     w_Mjs = mjs;
     w_MjsW = mw;
     w_MjsH = mh;
@@ -138,13 +138,13 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
 
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
                      std::u16string_view am) {
-    ano = rules::ValidTextCode(ano);
+    ano = varulo::rules::ValidTextCode(ano);
     if (NearZero(ax2) && NearZero(ay2)) return;
     if (StrNoSpace(am).empty()) return;
     TJwwEntText& e = varulo::AppendOf<varulo::kEntText>(*this);
     GetWorkAttr(e.att);
     e.no = ano;
-    rules::FillTextKind(*this, e);
+    varulo::rules::FillTextKind(*this, e);
     e.x1 = ax1;
     e.y1 = ay1;
     e.x2 = ax2;
@@ -187,7 +187,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     e.lin.y2 = ly2;
     GetWorkAttr(e.txt.att);
     e.txt.no = 2;
-    rules::FillTextKind(*this, e.txt);
+    varulo::rules::FillTextKind(*this, e.txt);
     e.txt.x1 = tx1;
     e.txt.y1 = ty1;
     e.txt.x2 = tx2;
@@ -224,8 +224,8 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
 // Kept with the corners that draw it, which may be a triangle's.
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) {
-    const rules::TQuadCorners c =
-        rules::QuadCorners({ax1, ay1}, {ax2, ay2}, {ax3, ay3}, {ax4, ay4});
+    const varulo::rules::TQuadCorners c =
+        varulo::rules::QuadCorners({ax1, ay1}, {ax2, ay2}, {ax3, ay3}, {ax4, ay4});
     if (c.n == 3) A_Solid3(c.at[0].x, c.at[0].y, c.at[1].x, c.at[1].y, c.at[2].x, c.at[2].y);
     if (c.n != 4) return;
     TJwwEntSld4& e = varulo::AppendOf<varulo::kEntSld4>(*this);
@@ -323,7 +323,7 @@ void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, d
     e.att = at;
     e.lin.att = at;
     e.txt.att = at;
-    if (const TJwwMojisyu* kind = rules::StandardTextKind(*this, e.txt.cn))
+    if (const TJwwMojisyu* kind = varulo::rules::StandardTextKind(*this, e.txt.cn))
         e.txt.att.Col = kind->mc;
 }
 

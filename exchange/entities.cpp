@@ -9,6 +9,8 @@
 #include "exchange/shared_rules.h"
 #include "exchange/tokenizer.h"
 
+using varulo::TTokenizer;
+
 namespace {
 
 // The attribute bits and the indicated point hold for one entity; an entity
@@ -29,15 +31,15 @@ auto& Append(TJGdata& d) {
 }
 
 int32_t TextCode(std::u16string_view f0) {
-    for (int32_t k = 0; k < static_cast<int32_t>(std::size(rules::kTextCodes)); ++k)
-        if (rules::kTextCodes[k] == f0) return k;
+    for (int32_t k = 0; k < static_cast<int32_t>(std::size(varulo::rules::kTextCodes)); ++k)
+        if (varulo::rules::kTextCodes[k] == f0) return k;
     return 0;
 }
 
 void FillText(const TJGdata& d, const TTokenizer& f, int32_t no, TJwwEntText& t) {
     d.GetWorkAttr(t.att);
     t.no = no;
-    rules::FillTextKind(d, t);
+    varulo::rules::FillTextKind(d, t);
     t.x1 = f.Real(1);
     t.y1 = f.Real(2);
     t.x2 = f.Real(3);
@@ -127,7 +129,7 @@ auto& AddRoundSolid(TJGdata& d, const TTokenizer& f) {
 
 }  // namespace
 
-namespace rules {
+namespace varulo::rules {
 
 void Circle(TJGdata& d, const TTokenizer& f) {
     TJwwEntCircle& c = Append<varulo::kEntCirc>(d);
@@ -232,4 +234,4 @@ void LineOrDimLine(TJGdata& d, const TTokenizer& f) {
     d.w_IPNo = 0;
 }
 
-}  // namespace rules
+}  // namespace varulo::rules

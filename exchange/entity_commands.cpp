@@ -10,10 +10,10 @@
 
 namespace {
 
-using rules::Coincide;
-using rules::kTolerance;
-using rules::NearZero;
-using rules::ThinRing;
+using varulo::kTolerance;
+using varulo::rules::Coincide;
+using varulo::rules::NearZero;
+using varulo::rules::ThinRing;
 
 bool Finite(std::initializer_list<double> values) {
     for (double v : values)
@@ -66,7 +66,7 @@ void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      std::u16string_view m) {
     if (NearZero(x2) && NearZero(y2)) return;
     if (StrNoSpace(m).empty()) return;
-    SendQuoted(kTextKeys[rules::ValidTextCode(no)], {x1, y1, x2, y2}, m);
+    SendQuoted(kTextKeys[varulo::rules::ValidTextCode(no)], {x1, y1, x2, y2}, m);
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
@@ -95,7 +95,7 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
 // Sent with the corners that draw it, which may be a triangle's.
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3,
                        double x4, double y4) {
-    const rules::TQuadCorners c = rules::QuadCorners({x1, y1}, {x2, y2}, {x3, y3}, {x4, y4});
+    const varulo::rules::TQuadCorners c = varulo::rules::QuadCorners({x1, y1}, {x2, y2}, {x3, y3}, {x4, y4});
     if (c.n == 3) S_Solid3(c.at[0].x, c.at[0].y, c.at[1].x, c.at[1].y, c.at[2].x, c.at[2].y);
     if (c.n == 4) SendReals("sl", {x1, y1, x2, y2, x3, y3, x4, y4});
 }

@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
+#include "JwwGaibu.h"
 
 namespace varulo {
 

@@ -7,6 +7,8 @@
 
 #include "exchange/JwwGaibu.h"
 
+namespace varulo {
+
 namespace {
 
 constexpr char kMark[] = "\xEF\xBB\xBF";
@@ -167,3 +169,5 @@ std::u16string_view TLineBuffer::operator[](int i) const {
     const size_t begin = k == 0 ? 0 : wideEnds_[k - 1];
     return std::u16string_view(wide_).substr(begin, wideEnds_[k] - begin);
 }
+
+}  // namespace varulo

@@ -7,6 +7,8 @@ static_assert(__cplusplus >= 201703L, "Varulo's exchange layer needs C++17 or la
 #include <cstdint>
 #include <vector>
 
+namespace varulo {
+
 struct TReadReport {
     // The lines read, empty ones included; they end at CR LF, CR or LF.
     int32_t lines = 0;
@@ -18,3 +20,5 @@ struct TReadReport {
     // not read.
     bool endedAtNul = false;
 };
+
+}  // namespace varulo

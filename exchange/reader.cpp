@@ -12,9 +12,16 @@
 #include "exchange/tokenizer.h"
 #include "platform/system.h"
 
+using varulo::IntOf;
+using varulo::TAsciiLineSplitter;
+using varulo::TLineSplitter;
+using varulo::TReadReport;
+using varulo::TRecordForm;
+using varulo::TTokenizer;
+
 namespace {
 
-using rules::TRuleFn;
+using varulo::rules::TRuleFn;
 
 std::u16string_view From(std::u16string_view s, size_t i) {
     return i < s.size() ? s.substr(i) : std::u16string_view();
@@ -326,16 +333,16 @@ const TRule kRules[] = {
     {TTest::Is, {u"#"}, AnyCount, CloseGroup},
     {TTest::BeginsWith, {u"hp"}, AtLeast<3>, IndicatedPoint},
     {TTest::BeginsWith, {u"hhp"}, AnyCount, IndicatedPointNo},
-    {TTest::Is, {u"ci"}, Exactly<4>, rules::Circle},
-    {TTest::Is, {u"ci"}, AtLeast<8>, rules::ArcOrEllipse},
+    {TTest::Is, {u"ci"}, Exactly<4>, varulo::rules::Circle},
+    {TTest::Is, {u"ci"}, AtLeast<8>, varulo::rules::ArcOrEllipse},
     {TTest::Is, {u"ch", u"cv", u"cs", u"cr", u"co", u"cp", u"ct", u"ck", u"cz", u"c2"}, AtLeast<6>,
-     rules::TextOrDim},
-    {TTest::Is, {u"pt"}, Exactly<3>, rules::Point},
-    {TTest::Is, {u"pt"}, AtLeast<6>, rules::Mark},
-    {TTest::Is, {u"BL"}, AtLeast<4>, rules::Block},
-    {TTest::Is, {u"sl"}, SolidCount, rules::Solid},
-    {TTest::Is, {u"sc", u"se", u"so", u"sg"}, AtLeast<9>, rules::RoundSolid},
-    {TTest::Any, {}, Exactly<4>, rules::LineOrDimLine},
+     varulo::rules::TextOrDim},
+    {TTest::Is, {u"pt"}, Exactly<3>, varulo::rules::Point},
+    {TTest::Is, {u"pt"}, AtLeast<6>, varulo::rules::Mark},
+    {TTest::Is, {u"BL"}, AtLeast<4>, varulo::rules::Block},
+    {TTest::Is, {u"sl"}, SolidCount, varulo::rules::Solid},
+    {TTest::Is, {u"sc", u"se", u"so", u"sg"}, AtLeast<9>, varulo::rules::RoundSolid},
+    {TTest::Any, {}, Exactly<4>, varulo::rules::LineOrDimLine},
 };
 static_assert(std::size(kRules) == 35);
 
@@ -438,7 +445,7 @@ bool Apply(TJGdata& d, const TTokenizer& fields, TLastRule& last) {
 // has come, and the report (if asked for) whether a rule took it. False when
 // a NUL ended the text.
 template <class Splitter, class Ch>
-bool ReadLines(TJGdata& d, const platform::TextPiece& piece, std::basic_string_view<Ch> text,
+bool ReadLines(TJGdata& d, const varulo::platform::TextPiece& piece, std::basic_string_view<Ch> text,
                TTokenizer& fields, TLastRule& last, TReadReport* report) {
     const double perUnit =
         text.empty() ? 0 : (piece.to - piece.from) / static_cast<double>(text.size());
@@ -456,7 +463,7 @@ bool ReadLines(TJGdata& d, const platform::TextPiece& piece, std::basic_string_v
 
 }  // namespace
 
-TRecordForm RecordForm(const TTokenizer& fields) {
+varulo::TRecordForm varulo::RecordForm(const TTokenizer& fields) {
     const TRule* r = RuleFor(fields);
     if (!r) return TRecordForm::None;
     return r->test == TTest::Any ? TRecordForm::FourFields : TRecordForm::Keyword;
@@ -467,7 +474,7 @@ TRecordForm RecordForm(const TTokenizer& fields) {
 // text. A file that breaks off while it is read leaves nothing of itself,
 // as one that cannot be read at all. Each line tells how far the reading
 // has come, which lets the lists take their room at once.
-void TJGdata::PreferLargePages(void* p, size_t bytes) { platform::PreferLargePages(p, bytes); }
+void TJGdata::PreferLargePages(void* p, size_t bytes) { varulo::platform::PreferLargePages(p, bytes); }
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     std::u16string ignored;
@@ -492,26 +499,26 @@ bool TJGdata::ReadTempFile(const std::u16string& fn, std::u16string& failure,
                            TReadReport* report) {
     MojiCode = false;
     // Only a regular file is read; nothing else changes the object.
-    if (const platform::FileProbe probe = platform::ProbeFile(fn);
-        probe.kind != platform::FileKind::Regular) {
+    if (const varulo::platform::FileProbe probe = varulo::platform::ProbeFile(fn);
+        probe.kind != varulo::platform::FileKind::Regular) {
         failure = probe.why;
         return false;
     }
     TTokenizer fields;
     TLastRule last;
-    const auto take = [&](const platform::TextPiece& piece) {
+    const auto take = [&](const varulo::platform::TextPiece& piece) {
         return piece.ascii.empty()
                    ? ReadLines<TLineSplitter>(*this, piece, piece.text, fields, last, report)
                    : ReadLines<TAsciiLineSplitter>(*this, piece, piece.ascii, fields, last, report);
     };
     const auto encoding =
-        platform::LoadTextFileInPieces(fn, take, &failure, platform::PieceForm::AsciiBytes);
+        varulo::platform::LoadTextFileInPieces(fn, take, &failure, varulo::platform::PieceForm::AsciiBytes);
     w_ReadShare = 0;
     if (!encoding) {
         DataInit();
         return false;
     }
-    MojiCode = *encoding == platform::TextEncoding::Utf8;
+    MojiCode = *encoding == varulo::platform::TextEncoding::Utf8;
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include "exchange/tokenizer.h"
 
+namespace varulo {
+
 enum class TRecordForm {
     None,        // skipped by the reader
     Keyword,     // a record that its keyword and field count name
@@ -13,3 +15,5 @@ enum class TRecordForm {
 
 // The form in which the reader takes the split line.
 TRecordForm RecordForm(const TTokenizer& fields);
+
+}  // namespace varulo

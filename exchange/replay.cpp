@@ -9,6 +9,9 @@
 #include "exchange/JwwGaibu.h"
 #include "exchange/kinds.h"
 
+using varulo::TLineBuffer;
+using varulo::TRealTexts;
+
 namespace {
 
 constexpr int32_t kKeep = -1;        // an override that keeps each entity's own value

@@ -8,7 +8,7 @@
 #include "exchange/JwwGaibu.h"
 #include "exchange/tokenizer.h"
 
-namespace rules {
+namespace varulo::rules {
 
 using TRuleFn = void (*)(TJGdata& d, const TTokenizer& f);
 
@@ -26,4 +26,4 @@ void Solid(TJGdata& d, const TTokenizer& f);
 void RoundSolid(TJGdata& d, const TTokenizer& f);
 void LineOrDimLine(TJGdata& d, const TTokenizer& f);
 
-}  // namespace rules
+}  // namespace varulo::rules

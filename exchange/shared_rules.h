@@ -10,12 +10,10 @@
 #include "common/tolerances.h"
 #include "exchange/JwwGaibu.h"
 
-namespace rules {
+namespace varulo::rules {
 
-// Two points closer than this in both coordinates are one point; a radius,
-// flatness or size within it is none.
-using varulo::kTolerance;
-
+// Two points closer than kTolerance in both coordinates are one point; a
+// radius, flatness or size within it is none.
 inline bool Coincide(double x1, double y1, double x2, double y2) {
     return std::fabs(x1 - x2) < kTolerance && std::fabs(y1 - y2) < kTolerance;
 }
@@ -96,4 +94,4 @@ inline TQuadCorners QuadCorners(TCorner p1, TCorner p2, TCorner p3, TCorner p4) 
     return {4, {p1, p2, p3, p4}};
 }
 
-}  // namespace rules
+}  // namespace varulo::rules

@@ -5,6 +5,8 @@
 #include "common/decimal.h"
 #include "common/wordscan.h"
 
+namespace varulo {
+
 namespace {
 
 template <class Ch>
@@ -192,3 +194,5 @@ int32_t IntOf(std::u16string_view field) {
     if (NarrowCopy(field, buf, sizeof buf)) return StrToIntN(std::string_view(buf, field.size()));
     return StrToIntN(field);
 }
+
+}  // namespace varulo

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace varulo {
+
 // One object serves a whole file. The fields are views into the line, which
 // must outlive them; only a field that a double quote splits in two is
 // joined in a buffer of the object's own. Splitting allocates only when a
@@ -53,3 +55,5 @@ private:
 // narrow conversions without building a string.
 double RealOf(std::u16string_view field);
 int32_t IntOf(std::u16string_view field);
+
+}  // namespace varulo

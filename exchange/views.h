@@ -11,6 +11,8 @@ static_assert(__cplusplus >= 201703L, "Varulo's exchange layer needs C++17 or la
 #include <cstddef>
 #include <cstdint>
 
+namespace varulo {
+
 template <class T>
 class TInUse {
 public:
@@ -31,3 +33,5 @@ private:
     T* begin_;
     size_t size_;
 };
+
+}  // namespace varulo

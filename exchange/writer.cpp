@@ -14,6 +14,15 @@
 #include "exchange/tokenizer.h"
 #include "platform/system.h"
 
+using varulo::Digits15;
+using varulo::FloatToChars;
+using varulo::IntToChars;
+using varulo::RecordForm;
+using varulo::TLineBuffer;
+using varulo::TRealTexts;
+using varulo::TRecordForm;
+using varulo::TTokenizer;
+
 namespace {
 
 const char16_t* const kInitialFont = u"<ＭＳ ゴシック>";
@@ -86,7 +95,7 @@ constexpr size_t kFlowSize = size_t(1) << 20;
 
 }  // namespace
 
-int TRealTexts::Format(double v, char* out) {
+int varulo::TRealTexts::Format(double v, char* out) {
     const auto bits = std::bit_cast<uint64_t>(v);
     for (const TEntry& e : entries_) {
         if (e.bits == bits && e.len > 0) {
@@ -184,6 +193,22 @@ void TJGdata::S_Area() { SendReals("hn", {AreaX1, AreaY1, AreaX2, AreaY2}); }
 
 namespace {
 
+// What became of the old file, for a developer, after the reason.
+std::u16string_view OldFileSaid(varulo::TOldFile old) {
+    switch (old) {
+        case varulo::TOldFile::None:
+            return u"";
+        case varulo::TOldFile::Removed:
+            return u"; the old file was removed, so the host finds no commands";
+        case varulo::TOldFile::Emptied:
+            return u"; the old file was emptied, so the host finds no commands";
+        case varulo::TOldFile::Left:
+            break;
+    }
+    return u"; the old file could not be removed or emptied either, so the host will find its "
+           u"own selection again";
+}
+
 // The file's bytes as the buffer holds them, when every line is ASCII, which
 // every encoding of the file writes as its own bytes; nothing when the lines
 // must be encoded.
@@ -193,7 +218,7 @@ std::optional<std::string_view> Unencoded(const TLineBuffer& mem, int count, boo
 }
 
 TLineBuffer::TEncoder EncoderFor(bool utf8) {
-    return utf8 ? platform::AppendUtf8 : platform::AppendAnsi;
+    return utf8 ? varulo::platform::AppendUtf8 : varulo::platform::AppendAnsi;
 }
 
 // The bytes of the lines held before line count, after the mark when
@@ -210,7 +235,7 @@ std::string Encoded(const TLineBuffer& mem, int count, bool utf8, bool mark) {
 
 }  // namespace
 
-void TJGdata::TNewFileEnd::operator()(platform::NewFile* file) const { delete file; }
+void TJGdata::TNewFileEnd::operator()(varulo::platform::NewFile* file) const { delete file; }
 
 // Streamed, the mark went out with the first lines.
 std::string TJGdata::TempFileBytes() const {
@@ -222,25 +247,33 @@ std::string TJGdata::TempFileBytes() const {
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
-    std::u16string ignored;
+    varulo::TSaveFailure ignored;
     return SaveTempFile(fn, ignored);
+}
+
+bool TJGdata::SaveTempFile(const std::u16string& fn, std::u16string& failure) {
+    varulo::TSaveFailure f;
+    if (SaveTempFile(fn, f)) return true;
+    failure = f.why + std::u16string(OldFileSaid(f.old));
+    return false;
 }
 
 // A buffer of ASCII goes to the file as it stands, without a copy. The file
 // is the host's: where the system refuses to replace it but lets it be
 // written, it is written in place.
-bool TJGdata::SaveTempFile(const std::u16string& fn, std::u16string& failure) {
+bool TJGdata::SaveTempFile(const std::u16string& fn, varulo::TSaveFailure& failure) {
     // Lines written out before the buffer was cleared (DataInit) are void.
     if (t_Mem.First() == 0) w_NewFile.reset();
     if (w_NewFile) return FinishStream(fn, failure);
     w_StreamName.clear();
     w_FlowAt = SIZE_MAX;
-    const auto mode = platform::SaveMode::InPlaceWhenRefused;
+    const auto mode = varulo::platform::SaveMode::InPlaceWhenRefused;
     const auto bytes = Unencoded(t_Mem, std::min(t_MemN, t_Mem.Count()), MojiCode);
-    const bool saved = bytes ? platform::SaveBytesFile(fn, *bytes, mode, &failure)
-                             : platform::SaveBytesFile(fn, TempFileBytes(), mode, &failure);
+    const bool saved =
+        bytes ? varulo::platform::SaveBytesFile(fn, *bytes, mode, &failure.why)
+              : varulo::platform::SaveBytesFile(fn, TempFileBytes(), mode, &failure.why);
     if (saved) return true;
-    failure += WithoutOldFile(fn);
+    failure.old = WithoutOldFile(fn);
     return false;
 }
 
@@ -261,7 +294,7 @@ void TJGdata::FlowOut() {
     if (t_Mem.First() == 0) w_NewFile.reset();
     const bool first = !w_NewFile;
     if (first)
-        w_NewFile.reset(new platform::NewFile(w_StreamName, platform::SaveMode::InPlaceWhenRefused));
+        w_NewFile.reset(new varulo::platform::NewFile(w_StreamName, varulo::platform::SaveMode::InPlaceWhenRefused));
     const bool mark = first && MojiCode;
     if (t_Mem.Aside().empty()) {
         w_NewFile->Write(t_Mem.Bytes(mark));
@@ -273,32 +306,32 @@ void TJGdata::FlowOut() {
 
 // The rest of the lines, then the new file in fn's place; every failure on
 // the way, from the first write on, is told here.
-bool TJGdata::FinishStream(const std::u16string& fn, std::u16string& failure) {
+bool TJGdata::FinishStream(const std::u16string& fn, varulo::TSaveFailure& failure) {
     bool saved = false;
     if (fn == w_StreamName) {
         FlowOut();
-        saved = w_NewFile->Finish(&failure);
+        saved = w_NewFile->Finish(&failure.why);
     } else {
-        failure = kStreamedElsewhere;
+        failure.why = kStreamedElsewhere;
     }
     w_StreamName.clear();
     w_FlowAt = SIZE_MAX;
     StopJwwGaibu();
     if (saved) return true;
-    failure += WithoutOldFile(fn);
+    failure.old = WithoutOldFile(fn);
     return false;
 }
 
 // The host must find no file, or an empty one, rather than its own input,
-// which it would read back as commands; what became of it, for a message.
-std::u16string TJGdata::WithoutOldFile(const std::u16string& fn) {
-    if (platform::ProbeFile(fn).kind != platform::FileKind::Regular) return u"";
+// which it would read back as commands.
+varulo::TOldFile TJGdata::WithoutOldFile(const std::u16string& fn) {
+    using varulo::platform::FileKind;
+    using varulo::platform::ProbeFile;
+    if (ProbeFile(fn).kind != FileKind::Regular) return varulo::TOldFile::None;
     // Wine reports some refused deletions as done: the file is looked for again.
-    if (FileKill(fn) && platform::ProbeFile(fn).kind == platform::FileKind::Missing)
-        return u"; the old file was removed, so the host finds no commands";
-    if (platform::EmptyFile(fn)) return u"; the old file was emptied, so the host finds no commands";
-    return u"; the old file could not be removed or emptied either, so the host will find its own "
-           u"selection again";
+    if (FileKill(fn) && ProbeFile(fn).kind == FileKind::Missing) return varulo::TOldFile::Removed;
+    if (varulo::platform::EmptyFile(fn)) return varulo::TOldFile::Emptied;
+    return varulo::TOldFile::Left;
 }
 
 // ---- formatting -----------------------------------------------------------------

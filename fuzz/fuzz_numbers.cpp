@@ -17,6 +17,8 @@
 #include "common/MyFunc.h"
 #include "harness.h"
 
+using varulo::FloatToChars;
+
 namespace {
 
 using fuzz::Require;

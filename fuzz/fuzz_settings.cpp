@@ -17,7 +17,7 @@
 namespace {
 
 std::string ReadAll(const std::u16string& name) {
-    std::ifstream in(platform::Utf16ToUtf8(name), std::ios::binary);
+    std::ifstream in(varulo::platform::Utf16ToUtf8(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::u16string file = fuzz::ScratchFile("varulo.dat");
     static TForm1 form;  // OpenDatFile sets every field before it reads
     form.DatFile = file;
-    platform::headless::SetEcho(false);  // the settings file's messages
+    varulo::platform::headless::SetEcho(false);  // the settings file's messages
     const std::string bytes(fuzz::AsBytes(data, size));
     fuzz::WriteScratch(file, bytes);
     const std::string first = LoadAndSave(form, bytes);

@@ -47,12 +47,12 @@ inline std::u16string ScratchFile(const char* purpose) {
     const std::string name = std::string(dir) + "/varulo-fuzz-" + std::to_string(getpid()) +
                              "-" + purpose;
     made.paths.push_back(name);
-    return platform::Utf8ToUtf16(name);
+    return varulo::platform::Utf8ToUtf16(name);
 }
 
 // Replaces the scratch file's content; a harness cannot go on without it.
 inline void WriteScratch(const std::u16string& name, std::string_view bytes) {
-    const std::string path = platform::Utf16ToUtf8(name);
+    const std::string path = varulo::platform::Utf16ToUtf8(name);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) Finding("the scratch file cannot be written", path);
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();

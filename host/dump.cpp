@@ -291,8 +291,8 @@ int RunDump(const HostArgs& args) {
     if (args.size() != 1) return WrongCommandLine(kName, "");
     TJGdata d;
     std::u16string failure;
-    if (!d.OpenTempFile(platform::Utf8ToUtf16(args[0]), failure))
-        return Fail(kName, "cannot read " + args[0] + ": " + platform::Utf16ToUtf8(failure));
+    if (!d.OpenTempFile(varulo::platform::Utf8ToUtf16(args[0]), failure))
+        return Fail(kName, "cannot read " + args[0] + ": " + varulo::platform::Utf16ToUtf8(failure));
     TJsonWriter j;
     j.BeginObject();
     PutSettings(j, d);

@@ -36,10 +36,10 @@ std::string_view UsageOf(std::string_view command) {
 }
 
 int main(int argc, char** argv) {
-    const HostArgs args = platform::ProgramArguments(argc, argv);
+    const HostArgs args = varulo::platform::ProgramArguments(argc, argv);
     if (args.empty()) return Usage();
     // Replays go to standard output byte for byte, CR LF included.
-    platform::UseBinaryStandardOutput();
+    varulo::platform::UseBinaryStandardOutput();
     for (const THostCommand& c : kCommands)
         if (args[0] == c.name) return c.run(HostArgs(args.begin() + 1, args.end()));
     return Usage();

@@ -7,7 +7,7 @@
 namespace {
 
 std::string FolderOf(const std::string& file) {
-    return platform::FolderOfName(platform::FullName(file));
+    return varulo::platform::FolderOfName(varulo::platform::FullName(file));
 }
 
 // Reads one quoted stretch starting after its opening quote; false when
@@ -62,14 +62,14 @@ std::optional<TCommand> ResolveCommand(std::vector<std::string> words,
         return std::nullopt;
     }
     const std::string& program = words[0];
-    const std::string beside = platform::NameInFolder(hostDir, program);
+    const std::string beside = varulo::platform::NameInFolder(hostDir, program);
     std::optional<std::string> found;
-    if (platform::HasFolderPart(program)) {
-        if (platform::IsRegularFile(program)) found = platform::FullName(program);
-    } else if (platform::IsRegularFile(beside)) {
+    if (varulo::platform::HasFolderPart(program)) {
+        if (varulo::platform::IsRegularFile(program)) found = varulo::platform::FullName(program);
+    } else if (varulo::platform::IsRegularFile(beside)) {
         found = beside;
     } else {
-        found = platform::FindOnSearchPath(words[0]);
+        found = varulo::platform::FindOnSearchPath(words[0]);
     }
     if (!found) {
         error = words[0] + ": no such program";
@@ -78,7 +78,7 @@ std::optional<TCommand> ResolveCommand(std::vector<std::string> words,
     TCommand c;
     c.folder = FolderOf(*found);
     for (size_t i = words.size(); i-- > 1;) {
-        if (platform::IsRegularFile(words[i])) {
+        if (varulo::platform::IsRegularFile(words[i])) {
             c.folder = FolderOf(words[i]);
             break;
         }

@@ -9,6 +9,11 @@
 #include "exchange/record_forms.h"
 #include "exchange/tokenizer.h"
 
+using varulo::RecordForm;
+using varulo::SplitLines;
+using varulo::TRecordForm;
+using varulo::TTokenizer;
+
 namespace {
 
 bool IsWriterOnly(std::u16string_view f0) { return f0 == u"hq" || f0.starts_with(u"h#"); }

@@ -58,7 +58,7 @@ TRefusal ReadArgs(const HostArgs& args, TRenderArgs& r) {
 // it is named (another spelling, a link), as the system sees it.
 std::optional<std::string> OverwrittenInput(const TRenderArgs& r) {
     for (const std::string& file : r.files)
-        if (platform::SameFile(*r.svg, file)) return file;
+        if (varulo::platform::SameFile(*r.svg, file)) return file;
     return std::nullopt;
 }
 
@@ -73,13 +73,13 @@ int RunRender(const HostArgs& args) {
         data.push_back(std::make_unique<TJGdata>());
         // Unlike the command, which reads a missing file as an empty drawing,
         // a picture of a file that is not there would only mislead.
-        if (!data.back()->OpenTempFile(platform::Utf8ToUtf16(file)))
+        if (!data.back()->OpenTempFile(varulo::platform::Utf8ToUtf16(file)))
             return Fail(kName, "cannot read " + file);
         sources.push_back(TSvgSource{data.back().get(), file});
     }
     if (const std::optional<std::string> input = OverwrittenInput(r))
         return Fail(kName, "--svg " + *r.svg + " would write over the input " + *input);
-    if (!platform::SaveBytesFile(platform::Utf8ToUtf16(*r.svg), RenderSvg(sources, r.reference)))
+    if (!varulo::platform::SaveBytesFile(varulo::platform::Utf8ToUtf16(*r.svg), RenderSvg(sources, r.reference)))
         return Fail(kName, "cannot write " + *r.svg);
     return 0;
 }

@@ -58,8 +58,8 @@ int RunReplay(const HostArgs& args) {
     if (const TRefusal why = ReadArgs(args, r); !why.empty()) return WrongCommandLine(kName, why);
     TJGdata d;
     std::u16string failure;
-    if (!d.OpenTempFile(platform::Utf8ToUtf16(r.file), failure))
-        return Fail(kName, "cannot read " + r.file + ": " + platform::Utf16ToUtf8(failure));
+    if (!d.OpenTempFile(varulo::platform::Utf8ToUtf16(r.file), failure))
+        return Fail(kName, "cannot read " + r.file + ": " + varulo::platform::Utf16ToUtf8(failure));
     d.S_Init();
     const int32_t* a = r.a;
     if (r.polylines)
@@ -72,6 +72,6 @@ int RunReplay(const HostArgs& args) {
         return 0;
     }
     // The writer has made sure that no partial file remains.
-    if (d.SaveTempFile(platform::Utf8ToUtf16(*r.out), failure)) return 0;
-    return Fail(kName, *r.out + " could not be written: " + platform::Utf16ToUtf8(failure));
+    if (d.SaveTempFile(varulo::platform::Utf8ToUtf16(*r.out), failure)) return 0;
+    return Fail(kName, *r.out + " could not be written: " + varulo::platform::Utf16ToUtf8(failure));
 }

@@ -61,7 +61,7 @@ void Say(const std::string& message) { ::Say(kName, message); }
 int Fail(const std::string& message) { return ::Fail(kName, message); }
 
 std::string HostFolder() {
-    return platform::FolderOfName(platform::Utf16ToUtf8(platform::ExecutablePath()));
+    return varulo::platform::FolderOfName(varulo::platform::Utf16ToUtf8(varulo::platform::ExecutablePath()));
 }
 
 std::optional<TCommand> CommandOf(const TRunArgs& r, std::string& error) {
@@ -70,7 +70,7 @@ std::optional<TCommand> CommandOf(const TRunArgs& r, std::string& error) {
     if (r.command)
         words = SplitCommandWords(*r.command, error);
     else
-        words = {platform::NameInFolder(host, platform::WindowCommandName())};
+        words = {varulo::platform::NameInFolder(host, varulo::platform::WindowCommandName())};
     if (words.empty()) return std::nullopt;
     return ResolveCommand(std::move(words), host, error);
 }
@@ -79,14 +79,14 @@ std::optional<TCommand> CommandOf(const TRunArgs& r, std::string& error) {
 // safe: the folder's own exchange file, the place where it waits, the
 // drawing.
 bool OutputsStayClear(const TRunArgs& r, const TExchangeFolder& folder, std::string& error) {
-    using platform::ResolvedName;
+    using varulo::platform::ResolvedName;
     const std::string kept[] = {ResolvedName(folder.exchange), ResolvedName(folder.saved),
                                 ResolvedName(r.drawing)};
     std::vector<std::pair<std::string, std::string>> outputs;
     if (r.svg) outputs.emplace_back("--svg " + *r.svg, ResolvedName(*r.svg));
     if (r.keep)
         outputs.emplace_back("--keep " + *r.keep,
-                             ResolvedName(platform::NameInFolder(*r.keep, "JWC_TEMP.TXT")));
+                             ResolvedName(varulo::platform::NameInFolder(*r.keep, "JWC_TEMP.TXT")));
     for (const auto& [option, name] : outputs) {
         for (const std::string& k : kept) {
             if (name == k) {
@@ -108,9 +108,9 @@ struct TReturned {
 void ReadBack(const TExchangeFolder& folder, TReturned& back) {
     back.bytes = folder.Returned();
     if (!back.bytes) return;
-    const std::u16string name = platform::Utf8ToUtf16(folder.exchange);
+    const std::u16string name = varulo::platform::Utf8ToUtf16(folder.exchange);
     back.data.OpenTempFile(name);
-    const std::optional<platform::LoadedText> text = platform::LoadTextFile(name);
+    const std::optional<varulo::platform::LoadedText> text = varulo::platform::LoadTextFile(name);
     if (text) back.strange = FirstStrangeLine(text->text);
 }
 
@@ -128,18 +128,18 @@ std::string ExitFailure(int code) {
 }
 
 // Why the run has no result to report; empty when it has one.
-std::string Failure(const platform::ProcessEnd& end, const TRunArgs& r, const TCommand& command) {
+std::string Failure(const varulo::platform::ProcessEnd& end, const TRunArgs& r, const TCommand& command) {
     switch (end.how) {
-        case platform::ProcessEnd::How::NotStarted:
+        case varulo::platform::ProcessEnd::How::NotStarted:
             return "cannot start " + command.argv[0] + ": " + end.error;
-        case platform::ProcessEnd::How::Crashed:
+        case varulo::platform::ProcessEnd::How::Crashed:
             return "the command crashed: " + end.error + " (signal " + IntText(end.code) + ")";
-        case platform::ProcessEnd::How::TimedOut:
+        case varulo::platform::ProcessEnd::How::TimedOut:
             return "the command was stopped after the time limit of " + RealText(r.timeout) +
                    " s";
-        case platform::ProcessEnd::How::Interrupted:
+        case varulo::platform::ProcessEnd::How::Interrupted:
             return "stopped before the command ended";  // RunRun says more
-        case platform::ProcessEnd::How::Exited:
+        case varulo::platform::ProcessEnd::How::Exited:
             // 0 and 1 are the ends of a run: drawn, or closed without drawing.
             return end.code > 1 ? ExitFailure(end.code) : "";
     }
@@ -147,15 +147,15 @@ std::string Failure(const platform::ProcessEnd& end, const TRunArgs& r, const TC
 }
 
 bool Keep(const std::string& dir, const std::string& bytes, std::string& error) {
-    platform::MakeFolders(dir);
-    const std::string name = platform::NameInFolder(dir, "JWC_TEMP.TXT");
-    if (platform::SaveBytesFile(platform::Utf8ToUtf16(name), bytes)) return true;
+    varulo::platform::MakeFolders(dir);
+    const std::string name = varulo::platform::NameInFolder(dir, "JWC_TEMP.TXT");
+    if (varulo::platform::SaveBytesFile(varulo::platform::Utf8ToUtf16(name), bytes)) return true;
     error = "cannot keep a copy as " + name;
     return false;
 }
 
 bool WritePicture(const std::string& out, const std::vector<TSvgSource>& sources) {
-    if (platform::SaveBytesFile(platform::Utf8ToUtf16(out), RenderSvg(sources))) {
+    if (varulo::platform::SaveBytesFile(varulo::platform::Utf8ToUtf16(out), RenderSvg(sources))) {
         std::printf("picture: %s\n", out.c_str());
         return true;
     }
@@ -177,7 +177,7 @@ std::string Shown(const std::u16string& line) {
     }
     if (line.size() > kShownUnits) visible += u"...";
     std::string quoted = "\"";
-    quoted += platform::Utf16ToUtf8(visible);
+    quoted += varulo::platform::Utf16ToUtf8(visible);
     quoted += '"';
     return quoted;
 }
@@ -210,21 +210,21 @@ int RunRun(const HostArgs& args) {
     if (!drawing) return Fail("cannot read the drawing " + r.drawing + ": " + error);
     // Read now: the drawing may be the very file that the run replaces.
     TJGdata before;
-    if (r.svg) before.OpenTempFile(platform::Utf8ToUtf16(r.drawing));
+    if (r.svg) before.OpenTempFile(varulo::platform::Utf8ToUtf16(r.drawing));
     const std::optional<TCommand> command = CommandOf(r, error);
     if (!command) return Fail("cannot start the command: " + error);
 
     TExchangeFolder folder(command->folder);
     if (!OutputsStayClear(r, folder, error)) return Fail(error);
     if (!folder.Place(*drawing, error)) return Fail(error);
-    const platform::ProcessEnd end = platform::RunProcess(command->argv, r.timeout);
+    const varulo::platform::ProcessEnd end = varulo::platform::RunProcess(command->argv, r.timeout);
     auto back = std::make_unique<TReturned>();
     ReadBack(folder, *back);
     int status = 0;
     if (!folder.Restore(error)) status = Fail(error);
 
     if (r.keep && back->bytes && !Keep(*r.keep, *back->bytes, error)) status = Fail(error);
-    if (end.how == platform::ProcessEnd::How::Interrupted) {
+    if (end.how == varulo::platform::ProcessEnd::How::Interrupted) {
         Say(status == 0 ? "stopped before the command ended; its folder is as it was"
                         : "stopped before the command ended");
         return 128 + end.code;

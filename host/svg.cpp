@@ -306,7 +306,7 @@ void Header(std::string& out, const TView& v, const std::vector<TSvgSource>& sou
     out += ">\n<title>";
     for (size_t i = 0; i < sources.size(); ++i) {
         out += i == 0 ? "" : ", then ";
-        AppendXmlText(out, platform::Utf8ToUtf16(sources[i].name));
+        AppendXmlText(out, varulo::platform::Utf8ToUtf16(sources[i].name));
     }
     out += "</title>\n<style>.file *";
     if (reference) out += ",.reference *";

@@ -62,7 +62,7 @@ void AppendXmlText(std::string& out, std::u16string_view text) {
     std::u16string clean(text);
     for (char16_t& c : clean)
         if (XmlForbidden(c)) c = u'\uFFFD';
-    AppendEscaped(out, platform::Utf16ToUtf8(clean));
+    AppendEscaped(out, varulo::platform::Utf16ToUtf8(clean));
 }
 
 std::string RgbHex(int32_t rgb) {

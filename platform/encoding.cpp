@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace platform {
+namespace varulo::platform {
 
 namespace {
 
@@ -170,19 +170,7 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 }
 
 std::u16string Utf8ToUtf16(std::string_view bytes) {
-    // Every byte gives at most one unit (a 4-byte sequence gives 2).
-    std::u16string out(bytes.size(), u'\0');
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* const end = p + bytes.size();
-    char16_t* o = out.data();
-    while (p < end) {
-        const std::size_t run = WidenAscii(p, end, o);
-        p += run;
-        o += run;
-        if (p < end) p = DecodeUtf8Sequence(p, end, o);
-    }
-    out.resize(static_cast<std::size_t>(o - out.data()));
-    return out;
+    return WidenByRuns(bytes, DecodeUtf8Sequence);
 }
 
 std::u16string Utf16LEToUtf16(std::string_view bytes) { return DecodeUtf16<0>(bytes); }
@@ -373,4 +361,4 @@ std::string EncodeTextFile(const std::vector<std::u16string>& lines, TextEncodin
     return out;
 }
 
-}  // namespace platform
+}  // namespace varulo::platform

@@ -13,7 +13,7 @@
 
 #include "platform/system.h"
 
-namespace platform {
+namespace varulo::platform {
 
 struct ByteOrderMark {
     TextEncoding encoding;  // Ansi when the bytes start with no mark
@@ -75,6 +75,26 @@ std::size_t NarrowAscii(const char16_t* p, const char16_t* end, char* out);
 inline bool IsHighSurrogate(char16_t c) { return (c & 0xFC00) == 0xD800; }
 inline bool IsLowSurrogate(char16_t c) { return (c & 0xFC00) == 0xDC00; }
 
+// The text of bytes in an encoding of at most one code unit per byte (a
+// four-byte UTF-8 sequence gives two): each run of ASCII widened at once,
+// and what follows it by step, which decodes from p at o, advancing o, and
+// returns where it stopped.
+template <class Step>
+std::u16string WidenByRuns(std::string_view bytes, Step step) {
+    std::u16string out(bytes.size(), u'\0');
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    char16_t* o = out.data();
+    while (p < end) {
+        const std::size_t run = WidenAscii(p, end, o);
+        p += run;
+        o += run;
+        if (p < end) p = step(p, end, o);
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return out;
+}
+
 // The code units that AppendByBlocks encodes per step (one more to keep a
 // surrogate pair whole).
 inline constexpr std::size_t kEncodeBlock = 16384;
@@ -98,4 +118,4 @@ void AppendByBlocks(std::u16string_view text, std::string& out, Step step) {
     }
 }
 
-}  // namespace platform
+}  // namespace varulo::platform

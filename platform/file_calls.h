@@ -13,7 +13,7 @@
 
 #include "platform/system.h"
 
-namespace platform::os {
+namespace varulo::platform::os {
 
 // An open file: a descriptor or a handle.
 using File = std::intptr_t;
@@ -63,4 +63,4 @@ void Cut(File file);
 // few seconds.
 bool MoveOver(const std::u16string& from, const std::u16string& to);
 
-}  // namespace platform::os
+}  // namespace varulo::platform::os

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace varulo::platform {
 
 Control::Control(Form& f, ControlKind k, const char* n, Control* p)
     : kind(k), name(n), parent(p), form(f) {
@@ -153,4 +153,4 @@ void Form::Close() {
     closing_ = false;
 }
 
-}  // namespace platform
+}  // namespace varulo::platform

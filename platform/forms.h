@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace varulo::platform {
 
 // red + green * 256 + blue * 65536
 using Colour = uint32_t;
@@ -190,4 +190,4 @@ void ShowMessage(Form& owner, const std::u16string& text);
 // The system's default beep (MessageBeep(0xFFFF) on Windows).
 void Beep();
 
-}  // namespace platform
+}  // namespace varulo::platform

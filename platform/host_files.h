@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace platform {
+namespace varulo::platform {
 
 // ---- names --------------------------------------------------------------------
 
@@ -66,4 +66,4 @@ enum class ReadFailure {
 // the reason in `why`, when it cannot be read.
 std::optional<std::string> ReadFileBytes(const std::string& name, ReadFailure& why);
 
-}  // namespace platform
+}  // namespace varulo::platform

@@ -2,7 +2,7 @@
 #include "platform/keystate.h"
 #include "platform/system.h"
 
-namespace platform {
+namespace varulo::platform {
 
 namespace {
 
@@ -15,4 +15,4 @@ void SetEscapeKeyState(KeyStateFn state) { gState = state; }
 
 bool EscapeKeyDown() { return gState ? gState() : SystemEscapeKeyDown(); }
 
-}  // namespace platform
+}  // namespace varulo::platform

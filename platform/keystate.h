@@ -2,8 +2,8 @@
 // it, without a window backend; one definition per system.
 #pragma once
 
-namespace platform {
+namespace varulo::platform {
 
 bool SystemEscapeKeyDown();
 
-}  // namespace platform
+}  // namespace varulo::platform

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace varulo::platform {
 
 // The program's own arguments after its name, as UTF-8, from main's argc
 // and argv: on Windows those of the wide command line, which hold every
@@ -36,4 +36,4 @@ struct ProcessEnd {
 // or when the caller itself is asked to stop (Interrupted).
 ProcessEnd RunProcess(const std::vector<std::string>& argv, double timeoutSeconds);
 
-}  // namespace platform
+}  // namespace varulo::platform

@@ -14,7 +14,7 @@ static_assert(__cplusplus >= 201703L, "Varulo's exchange layer needs C++17 or la
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace varulo::platform {
 
 // Why a file operation failed, for a message: the OS's own words, or a
 // short sentence of ours, in Japanese as every message of the command is
@@ -224,4 +224,4 @@ bool EscapeKeyDown();
 using KeyStateFn = bool (*)();
 void SetEscapeKeyState(KeyStateFn state);
 
-}  // namespace platform
+}  // namespace varulo::platform

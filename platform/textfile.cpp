@@ -11,7 +11,7 @@
 #include "platform/file_calls.h"
 #include "platform/system.h"
 
-namespace platform {
+namespace varulo::platform {
 
 namespace {
 
@@ -248,4 +248,4 @@ bool SaveTextFile(const std::u16string& name, const std::vector<std::u16string>&
     return SaveBytesFile(name, EncodeTextFile(lines, encoding, AppendAnsi), mode, why);
 }
 
-}  // namespace platform
+}  // namespace varulo::platform

@@ -85,7 +85,7 @@ bool Outward(const TJwwEntArc& a, double d) { return a.he > 0 ? d > 0 : a.he < 0
 
 class ChainClean : public ::testing::Test {
 protected:
-    void SetUp() override { platform::headless::Reset(); }
+    void SetUp() override { varulo::platform::headless::Reset(); }
     std::vector<Pt> ChainOf(const TJwwEntArc& a, double d, int32_t n, bool full = false) {
         TJGdata jg;
         jg.S_Init();

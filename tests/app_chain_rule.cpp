@@ -15,6 +15,9 @@
 #include "common/detmath.h"
 #include "platform/headless/headless.h"
 
+using varulo::DetCos;
+using varulo::DetSin;
+
 namespace {
 
 struct P {
@@ -209,7 +212,7 @@ std::vector<std::u16string> Written(const TJGdata& jg) {
 }
 
 TEST(ChainRule, TheWrittenRuleDrawsTheCommandsChainByteForByte) {
-    platform::headless::Reset();
+    varulo::platform::headless::Reset();
     std::mt19937 random(20250613);
     std::uniform_real_distribution<double> unit(0, 1);
     int drawn = 0, cut = 0;

@@ -18,8 +18,8 @@
 class AppFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::headless::Reset();
-        platform::headless::SetEcho(false);
+        varulo::platform::headless::Reset();
+        varulo::platform::headless::SetEcho(false);
         dir = test_support::MakeFreshFolder("varulo-app");
         // As the host starts the command: with its exchange file, here one
         // with nothing selected.
@@ -61,12 +61,12 @@ protected:
     // returns the message loop's status.
     int Show(TForm1& form, std::function<void(TForm1&)> user) {
         form.ExePath = Path("varulo.exe").u16string();
-        platform::headless::SetUser(
-            [user](platform::Form& f) { user(static_cast<TForm1&>(f)); });
-        return platform::Application::Run(form);
+        varulo::platform::headless::SetUser(
+            [user](varulo::platform::Form& f) { user(static_cast<TForm1&>(f)); });
+        return varulo::platform::Application::Run(form);
     }
 
-    static void Click(platform::Control& button) { platform::headless::Click(button); }
+    static void Click(varulo::platform::Control& button) { varulo::platform::headless::Click(button); }
 
     std::filesystem::path dir;
 };

@@ -13,7 +13,7 @@
 
 namespace {
 
-using platform::Utf16ToUtf8;
+using varulo::platform::Utf16ToUtf8;
 
 // What the window shows once it has been shown.
 struct Shown {
@@ -86,9 +86,9 @@ TEST_F(Window, WithoutSettingsFileShowsTheDefaultsAndRefusesOk) {
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(openAfterOk);
     EXPECT_FALSE(form.OKflag);
-    EXPECT_EQ(platform::headless::Beeps(), 1);
-    ASSERT_EQ(platform::headless::Messages().size(), 1u);
-    EXPECT_EQ(Utf16ToUtf8(platform::headless::Messages()[0]), kRefusal);
+    EXPECT_EQ(varulo::platform::headless::Beeps(), 1);
+    ASSERT_EQ(varulo::platform::headless::Messages().size(), 1u);
+    EXPECT_EQ(Utf16ToUtf8(varulo::platform::headless::Messages()[0]), kRefusal);
     EXPECT_EQ(Lines(DatPath()), DefaultLines());
     EXPECT_EQ(Read(ExchangePath()), "") << "Cancel wrote the exchange file";
     EXPECT_EQ(form.JG, nullptr);
@@ -159,8 +159,8 @@ TEST_F(Window, SettingsFileFillsTheControls) {
     };
     for (const SettingsCase& k : cases) {
         SCOPED_TRACE(k.what);
-        platform::headless::Reset();
-        platform::headless::SetEcho(false);
+        varulo::platform::headless::Reset();
+        varulo::platform::headless::SetEcho(false);
         EXPECT_EQ(ShownFor(&k.file), k.shown);
     }
 }
@@ -198,8 +198,8 @@ TEST_F(Window, OkRefusesADistanceBelowTheTolerance) {
                             {"1e-10", true}, {"-5", true},     {"  2.5", true}};
     for (const OkCase& k : cases) {
         SCOPED_TRACE(k.text);
-        platform::headless::Reset();
-        platform::headless::SetEcho(false);
+        varulo::platform::headless::Reset();
+        varulo::platform::headless::SetEcho(false);
         Write(ExchangePath(), "");
         TForm1 form;
         bool open = false;
@@ -212,8 +212,8 @@ TEST_F(Window, OkRefusesADistanceBelowTheTolerance) {
         });
         EXPECT_EQ(form.OKflag, k.accepted);
         EXPECT_EQ(open, !k.accepted);
-        EXPECT_EQ(platform::headless::Beeps(), k.accepted ? 0 : 1);
-        EXPECT_EQ(platform::headless::Messages().size(), k.accepted ? 0u : 1u);
+        EXPECT_EQ(varulo::platform::headless::Beeps(), k.accepted ? 0 : 1);
+        EXPECT_EQ(varulo::platform::headless::Messages().size(), k.accepted ? 0u : 1u);
         EXPECT_EQ(Read(ExchangePath()).empty(), !k.accepted) << "only an accepted OK writes";
         EXPECT_EQ(form.rm, 6);
         EXPECT_EQ(form.Edit6.Text(), std::u16string(k.text, k.text + std::strlen(k.text)))
@@ -270,8 +270,8 @@ TEST_F(Window, FullWidthAndPastedDistancesAreReadAsMeant) {
     };
     for (const TypedCase& k : cases) {
         SCOPED_TRACE(Utf16ToUtf8(k.text));
-        platform::headless::Reset();
-        platform::headless::SetEcho(false);
+        varulo::platform::headless::Reset();
+        varulo::platform::headless::SetEcho(false);
         TForm1 form;
         Show(form, [&](TForm1& f) {
             f.SlotRadio(6).SetChecked(true);
@@ -281,7 +281,7 @@ TEST_F(Window, FullWidthAndPastedDistancesAreReadAsMeant) {
         });
         EXPECT_EQ(form.r06, k.value);
         EXPECT_EQ(form.OKflag, k.value != 0);
-        EXPECT_EQ(platform::headless::Messages().size(), k.value != 0 ? 0u : 1u);
+        EXPECT_EQ(varulo::platform::headless::Messages().size(), k.value != 0 ? 0u : 1u);
         EXPECT_EQ(form.Edit6.Text(), k.text);
     }
 }
@@ -317,7 +317,7 @@ TEST_F(Window, CancelAfterARefusedOkSavesTheAttempt) {
         Click(f.Button1);
         Click(f.Button2);
     });
-    EXPECT_EQ(platform::headless::Beeps(), 1);
+    EXPECT_EQ(varulo::platform::headless::Beeps(), 1);
     auto expected = DefaultLines();
     expected[2] = "2";
     expected[5] = "7.5";
@@ -356,8 +356,8 @@ TEST_F(Window, SettingsFileIsNamedAfterTheExecutable) {
     for (const auto& [exe, dat] : cases) {
         TForm1 form;
         form.ExePath = base + exe;
-        platform::headless::SetUser([](platform::Form& f) { f.Close(); });
-        platform::Application::Run(form);
+        varulo::platform::headless::SetUser([](varulo::platform::Form& f) { f.Close(); });
+        varulo::platform::Application::Run(form);
         EXPECT_EQ(form.DatFile, base + dat);
         EXPECT_EQ(form.AppPath, base + exe.substr(0, exe.find_last_of(u"/\\") + 1));
     }
@@ -371,8 +371,8 @@ TEST_F(Window, LayoutFitsAndTabbingFollowsTheSlots) {
     EXPECT_EQ(f.caption, u"Varulo - 円楕円の複線を作図");
     EXPECT_EQ(f.Panel1.height + f.Panel2.height, f.clientHeight);
     EXPECT_EQ(f.Panel2.top, f.Panel1.height);
-    std::vector<platform::Control*> panel1;
-    for (platform::Control* c : f.controls) {
+    std::vector<varulo::platform::Control*> panel1;
+    for (varulo::platform::Control* c : f.controls) {
         if (!c->parent) continue;
         SCOPED_TRACE(c->name);
         EXPECT_GE(c->left, 0);
@@ -406,8 +406,8 @@ TEST_F(Window, KeysStartOnTheSelectedSlotTheGroupsOneTabStop) {
         TForm1 form;
         Show(form, [slot = slot](TForm1& f) {
             EXPECT_EQ(f.FirstFocus(), &f.SlotRadio(slot));
-            for (const platform::Control* c : f.controls) {
-                const bool radio = c->kind == platform::ControlKind::RadioButton;
+            for (const varulo::platform::Control* c : f.controls) {
+                const bool radio = c->kind == varulo::platform::ControlKind::RadioButton;
                 const bool expected = radio ? c == &f.SlotRadio(slot) : c->TakesFocus();
                 EXPECT_EQ(c->IsTabStop(), expected) << c->name;
             }

@@ -14,7 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Utf16ToUtf8;
+using varulo::platform::Utf16ToUtf8;
 
 // Slot 1 at distance 5, everything else as by default.
 const std::string kSettings =
@@ -27,7 +27,7 @@ const std::string kSettings =
 class Keep : public AppFolder {
 protected:
     // Shows the window, types 7 into slot 1 and presses `button`.
-    TRunEnd RunWith(platform::Control TForm1::*button) {
+    TRunEnd RunWith(varulo::platform::Control TForm1::*button) {
         Show(form, [button](TForm1& f) {
             shownDistance = Utf16ToUtf8(f.Edit1.Text());
             f.Edit1.SetText(u"7");
@@ -37,7 +37,7 @@ protected:
     }
     std::vector<std::string> Messages() const {
         std::vector<std::string> out;
-        for (const auto& m : platform::headless::Messages()) out.push_back(Utf16ToUtf8(m));
+        for (const auto& m : varulo::platform::headless::Messages()) out.push_back(Utf16ToUtf8(m));
         return out;
     }
     std::string DatName() const { return DatPath().string(); }
@@ -98,8 +98,8 @@ TEST_F(Keep, AFailedSaveLeavesThePreviousFileWhole) {
 TEST_F(Keep, ASecondRunInTheFolderTouchesNothing) {
     const std::string exchange = "ci 0 0 10\r\n";
     Write(ExchangePath(), exchange);
-    const platform::FolderLock first(dir.u16string());
-    ASSERT_EQ(first.state(), platform::FolderLock::State::Locked);
+    const varulo::platform::FolderLock first(dir.u16string());
+    ASSERT_EQ(first.state(), varulo::platform::FolderLock::State::Locked);
     bool shown = false;
     Show(form, [&](TForm1& f) {
         shown = f.IsOpen();
@@ -118,10 +118,10 @@ TEST_F(Keep, ARunThatCannotFindItsFolderTouchesNothing) {
     Write(ExchangePath(), "ci 0 0 10\r\n");
     form.ExePath.clear();
     form.ExePathWhy = u"File name too long";
-    platform::headless::SetUser([](platform::Form& f) {
+    varulo::platform::headless::SetUser([](varulo::platform::Form& f) {
         Click(static_cast<TForm1&>(f).Button1);
     });
-    EXPECT_EQ(platform::Application::Run(form), 0);
+    EXPECT_EQ(varulo::platform::Application::Run(form), 0);
     EXPECT_EQ(form.RunEnd(), TRunEnd::CannotStart);
     EXPECT_EQ(Messages(), std::vector<std::string>{"Varulo 自身のフォルダがわかりません（File name "
                                                    "too long）。\n何も読み書きせずに終わります。"});
@@ -140,7 +140,7 @@ TEST_F(Keep, EveryEndHasItsStatusMessageAndStatusLine) {
         const char* what;
         TExchange exchange;
         const char* distance;
-        platform::Control TForm1::*button;
+        varulo::platform::Control TForm1::*button;
         TRunEnd end;
         std::vector<std::string> messages;
         std::string status;  // the status line at the end
@@ -171,8 +171,8 @@ TEST_F(Keep, EveryEndHasItsStatusMessageAndStatusLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        platform::headless::Reset();
-        platform::headless::SetEcho(false);
+        varulo::platform::headless::Reset();
+        varulo::platform::headless::SetEcho(false);
         fs::remove_all(ExchangePath());
         fs::remove_all(Path("JWC_TEMP.TXT.new"));
         if (c.exchange != TExchange::Missing && c.exchange != TExchange::Folder)
@@ -185,7 +185,7 @@ TEST_F(Keep, EveryEndHasItsStatusMessageAndStatusLine) {
         }
         TForm1 run;
         Show(run, [&c](TForm1& f) {
-            f.Edit1.SetText(platform::Utf8ToUtf16(c.distance));
+            f.Edit1.SetText(varulo::platform::Utf8ToUtf16(c.distance));
             Click(f.*c.button);
             if (f.IsOpen()) Click(f.Button2);
         });
@@ -267,8 +267,8 @@ TEST_F(Keep, HandEditedSettingsLinesAreReadAsTypedAndNeverLost) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        platform::headless::Reset();
-        platform::headless::SetEcho(false);
+        varulo::platform::headless::Reset();
+        varulo::platform::headless::SetEcho(false);
         // Slot 1 at 5, slot 3 at 3; the case's line in its place.
         std::vector<std::string> lines = {"50", "50", "1", "5", "0", "3"};
         lines.resize(27, "0");

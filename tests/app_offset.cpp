@@ -20,7 +20,7 @@ using namespace offset_chain;
 class Offset : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::headless::Reset();
+        varulo::platform::headless::Reset();
         jg.S_Init();
     }
     std::vector<Command> Out() const { return Commands(jg); }
@@ -419,11 +419,11 @@ TEST_F(Offset, AnOpenChainEndsWithoutASpike) {
 // and sent, as an open chain; the polls are those of the steps.
 TEST_F(Offset, EscapeDuringAFoldedChainSendsWhatWasWalkedCut) {
     // 60 steps: past the whole loop at the far end of the major axis.
-    platform::headless::HoldEscapeFromPoll(60);
+    varulo::platform::headless::HoldEscapeFromPoll(60);
     bool abort = false;
     OffsetArc(jg, Arc(0, 0, 100, 0, 360, 0.2, 0), -15, false, true, 72, abort);
     EXPECT_TRUE(abort);
-    EXPECT_EQ(platform::headless::EscapePolls(), 61);
+    EXPECT_EQ(varulo::platform::headless::EscapePolls(), 61);
     const auto chain = Chain(Out());
     ASSERT_GT(chain.size(), 30u);
     EXPECT_LT(chain.size(), 60u);
@@ -477,8 +477,8 @@ TEST_F(Offset, EscapeStopsTheChainAndKeepsWhatWasDrawn) {
     }();
     for (const EscapeCase& k : cases) {
         SCOPED_TRACE(k.what);
-        platform::headless::Reset();
-        platform::headless::HoldEscapeFromPoll(k.escapeFrom);
+        varulo::platform::headless::Reset();
+        varulo::platform::headless::HoldEscapeFromPoll(k.escapeFrom);
         jg.StopJwwGaibu();
         TJwwEntArc a = base;
         a.ea = k.ea;

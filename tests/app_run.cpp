@@ -10,7 +10,7 @@
 
 namespace {
 
-using platform::Utf16ToUtf8;
+using varulo::platform::Utf16ToUtf8;
 
 // Distance 5 in slot 1 and the given options (full circle, auxiliary
 // colour, line segments) and division count.
@@ -40,10 +40,10 @@ protected:
     std::vector<std::string> Ok(const std::string& exchange, const std::string& settings) {
         Write(ExchangePath(), exchange);
         Write(DatPath(), settings);
-        platform::headless::RecordRepaints(true);
+        varulo::platform::headless::RecordRepaints(true);
         Show(form, [](TForm1& f) { Click(f.Button1); });
         std::vector<std::string> texts;
-        for (const auto& t : platform::headless::Repaints()) texts.push_back(Utf16ToUtf8(t));
+        for (const auto& t : varulo::platform::headless::Repaints()) texts.push_back(Utf16ToUtf8(t));
         return texts;
     }
     std::vector<std::string> Written() const { return Split(Read(ExchangePath())); }
@@ -68,7 +68,7 @@ TEST_F(Run, ProgressIsShownPerRecordAndEndsOnDone) {
 
 TEST_F(Run, EscapeAmongTheCirclesKeepsWhatCameBefore) {
     // Poll 0 and 1 for the first two circles; Escape is down at the third.
-    platform::headless::HoldEscapeFromPoll(2);
+    varulo::platform::headless::HoldEscapeFromPoll(2);
     const auto texts = Ok(kThreeCirclesTwoArcs, Settings(0, 0, 0, 72));
     EXPECT_EQ(texts, (std::vector<std::string>{
                          "作図処理中です", "円データ処理中です(1/3)", "円データ処理中です(2/3)",
@@ -80,7 +80,7 @@ TEST_F(Run, EscapeAmongTheCirclesKeepsWhatCameBefore) {
 TEST_F(Run, EscapeInsideAChainEndsItAndStopsTheArcs) {
     // Poll 0 for the arc, polls 1 and 2 for two steps; down at the third:
     // the first arc ends as a chain of those two chords, two lines.
-    platform::headless::HoldEscapeFromPoll(3);
+    varulo::platform::headless::HoldEscapeFromPoll(3);
     const auto texts =
         Ok("ci 0 0 100 0 90 0.5 0\r\nci 0 0 100 0 90 0.5 0\r\n", Settings(0, 1, 1, 6));
     EXPECT_EQ(texts, (std::vector<std::string>{"作図処理中です", "円弧楕円データ処理中です(1/2)",
@@ -125,8 +125,8 @@ TEST_F(Run, AnUnwritableExchangeFileIsShownOnTheStatusLine) {
     EXPECT_TRUE(form.OKflag);
     EXPECT_FALSE(form.Written);
     EXPECT_EQ(form.RunEnd(), TRunEnd::NotWritten);
-    ASSERT_EQ(platform::headless::Messages().size(), 1u);
-    EXPECT_TRUE(Utf16ToUtf8(platform::headless::Messages()[0])
+    ASSERT_EQ(varulo::platform::headless::Messages().size(), 1u);
+    EXPECT_TRUE(Utf16ToUtf8(varulo::platform::headless::Messages()[0])
                     .starts_with(ExchangePath().string() + " に書き込めませんでした（"));
 }
 

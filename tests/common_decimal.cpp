@@ -11,6 +11,8 @@
 #include "common/MyFunc.h"
 #include "common/decimal.h"
 
+using varulo::FloatToChars;
+
 namespace {
 
 // The reference: from_chars over the whole text; nullopt-like flag when it

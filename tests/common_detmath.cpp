@@ -17,6 +17,11 @@
 
 #include "common/detmath.h"
 
+using varulo::DetAtan2;
+using varulo::DetCos;
+using varulo::DetSin;
+using varulo::DetSinCos;
+
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();

@@ -12,6 +12,9 @@
 #include "common/MyFunc.h"
 #include "common/digits15.h"
 
+using varulo::Digits15;
+using varulo::FloatToChars;
+
 namespace {
 
 // What the writer wrote before: to_chars with fifteen digits, its exponent

@@ -18,6 +18,11 @@
 #include "common/detmath.h"
 #include "common/digits15.h"
 
+using varulo::DetCos;
+using varulo::DetSin;
+using varulo::DetSinCos;
+using varulo::Digits15;
+
 namespace {
 
 long long Count() {

@@ -58,13 +58,13 @@ TEST_F(Files, LinksAreFollowed) {
 }
 
 TEST(EscPressed, FollowsTheBackendsKeyState) {
-    platform::headless::Reset();
-    platform::headless::HoldEscapeFromPoll(2);
+    varulo::platform::headless::Reset();
+    varulo::platform::headless::HoldEscapeFromPoll(2);
     EXPECT_FALSE(EscPressed());
     EXPECT_FALSE(EscPressed());
     EXPECT_TRUE(EscPressed());
     EXPECT_TRUE(EscPressed());
-    platform::headless::Reset();
+    varulo::platform::headless::Reset();
     EXPECT_FALSE(EscPressed());
 }
 

@@ -6,6 +6,8 @@
 
 #include "common/MyFunc.h"
 
+using varulo::SplitLines;
+
 namespace {
 
 struct LinesCase {

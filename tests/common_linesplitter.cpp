@@ -8,6 +8,8 @@
 
 #include "common/MyFunc.h"
 
+using varulo::TLineSplitter;
+
 namespace {
 
 // The rules unit by unit: CR LF, CR and LF end a line, NUL ends the text, a

@@ -9,6 +9,11 @@
 
 #include "common/MyFunc.h"
 
+using varulo::FloatToChars;
+using varulo::IntToChars;
+using varulo::TryStrToFloatN;
+using varulo::TryStrToIntN;
+
 namespace {
 
 std::u16string U(std::string_view s) { return std::u16string(s.begin(), s.end()); }

@@ -17,13 +17,15 @@
 #include "tests/support/exchange_file.h"
 #include "tests/support/fresh_folder.h"
 
+using varulo::TReadReport;
+
 namespace {
 
 using Strings = std::vector<std::string>;
 
 Strings Lines(const TJGdata& d) {
     Strings lines;
-    for (int i = 0; i < d.t_MemN; ++i) lines.push_back(platform::Utf16ToUtf8(d.t_Mem[i]));
+    for (int i = 0; i < d.t_MemN; ++i) lines.push_back(varulo::platform::Utf16ToUtf8(d.t_Mem[i]));
     return lines;
 }
 
@@ -287,19 +289,19 @@ TEST(ReadReport, IsEmptyWhenNothingWasRead) {
 class AbortPoll : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::headless::SetEcho(false);
-        platform::headless::Reset();
+        varulo::platform::headless::SetEcho(false);
+        varulo::platform::headless::Reset();
         for (int r = 1; r <= 250; ++r) d.A_Circle(0, 0, r);
         d.S_Init();
     }
-    void TearDown() override { platform::headless::Reset(); }
+    void TearDown() override { varulo::platform::headless::Reset(); }
     TJGdata d;
 };
 
 // A command that gives its own poll is not stopped by an Escape that is
 // not its own.
 TEST_F(AbortPoll, OfTheCommandReplacesTheEscapeKey) {
-    platform::headless::HoldEscapeFromPoll(0);
+    varulo::platform::headless::HoldEscapeFromPoll(0);
     int polls = 0;
     d.SetAbortPoll([&] { return ++polls > 10; });
     ReplayAll(d);
@@ -309,7 +311,7 @@ TEST_F(AbortPoll, OfTheCommandReplacesTheEscapeKey) {
               }),
               250);
     EXPECT_EQ(polls, 3);
-    EXPECT_EQ(platform::headless::EscapePolls(), 0);
+    EXPECT_EQ(varulo::platform::headless::EscapePolls(), 0);
     EXPECT_FALSE(d.ReplayAborted());
 }
 
@@ -343,10 +345,10 @@ TEST_F(AbortPoll, IsAskedBeforeEachPolylineGroup) {
 TEST_F(AbortPoll, WithoutOneIsTheEscapeKeyAgain) {
     d.SetAbortPoll([] { return false; });
     d.SetAbortPoll({});
-    platform::headless::HoldEscapeFromPoll(0);
+    varulo::platform::headless::HoldEscapeFromPoll(0);
     ReplayAll(d);
     EXPECT_TRUE(d.ReplayAborted());
-    EXPECT_EQ(platform::headless::EscapePolls(), 1);
+    EXPECT_EQ(varulo::platform::headless::EscapePolls(), 1);
 }
 
 TEST_F(AbortPoll, OutlivesDataInit) {

@@ -14,7 +14,7 @@ namespace {
 
 std::vector<std::string> Lines(const TJGdata& d) {
     std::vector<std::string> lines;
-    for (int i = 0; i < d.t_MemN; ++i) lines.push_back(platform::Utf16ToUtf8(d.t_Mem[i]));
+    for (int i = 0; i < d.t_MemN; ++i) lines.push_back(varulo::platform::Utf16ToUtf8(d.t_Mem[i]));
     return lines;
 }
 
@@ -229,7 +229,9 @@ TEST(Mapping, ColourToRGB) {
     for (int32_t col = -2; col <= 120; ++col) {
         const bool colour = (col >= 1 && col <= 9) || (col >= 101 && col <= 116);
         const int32_t rgb = d.ColToRGB(col);
-        if (!colour) EXPECT_EQ(rgb, 0) << col;
+        if (!colour) {
+            EXPECT_EQ(rgb, 0) << col;
+        }
         if (colour && rgb == 0) ++blacks;
         EXPECT_GE(rgb, 0) << col;
         EXPECT_LE(rgb, 0xFFFFFF) << col;

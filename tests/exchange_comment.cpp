@@ -22,7 +22,7 @@ std::string Written(const std::u16string& text) {
     d.S_Init();
     d.S_Comment(text);
     EXPECT_EQ(d.t_MemN, 1);
-    return platform::Utf16ToUtf8(d.t_Mem[0]);
+    return varulo::platform::Utf16ToUtf8(d.t_Mem[0]);
 }
 
 class Comment : public ::testing::TestWithParam<CommentCase> {};

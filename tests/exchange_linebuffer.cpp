@@ -8,6 +8,8 @@
 #include "exchange/JwwGaibu.h"
 #include "platform/system.h"
 
+using varulo::TLineBuffer;
+
 namespace {
 
 // Lines of every sort, in an order that puts aside lines first, between and
@@ -155,8 +157,8 @@ TEST(LineBuffer, FileOfMixedLines) {
             all += line;
             all += u"\r\n";
         }
-        const std::string expected = utf8 ? "\xEF\xBB\xBF" + platform::Utf16ToUtf8(all)
-                                          : platform::Utf16ToAnsi(all);
+        const std::string expected = utf8 ? "\xEF\xBB\xBF" + varulo::platform::Utf16ToUtf8(all)
+                                          : varulo::platform::Utf16ToAnsi(all);
         EXPECT_EQ(d.TempFileBytes(), expected) << (utf8 ? "UTF-8" : "ANSI");
     }
 }
@@ -166,7 +168,7 @@ TEST(LineBuffer, FileOfMixedLines) {
 TEST(LineBuffer, EncodesTheLinesUpToACount) {
     TLineBuffer mem;
     for (const auto& line : kLines) mem.Append(line);
-    for (const TLineBuffer::TEncoder encode : {platform::AppendUtf8, platform::AppendAnsi}) {
+    for (const TLineBuffer::TEncoder encode : {varulo::platform::AppendUtf8, varulo::platform::AppendAnsi}) {
         std::string expected;
         for (int count = 0; count <= mem.Count(); ++count) {
             std::string got;
@@ -204,8 +206,8 @@ TEST(LineBuffer, ForgottenLinesLeaveTheCount) {
     EXPECT_EQ(mem.Bytes(false), fresh.Bytes(false));
     EXPECT_EQ(mem.Size(), fresh.Size());
     std::string held, whole;
-    mem.Encode(mem.Count(), platform::AppendUtf8, held);
-    fresh.Encode(fresh.Count(), platform::AppendUtf8, whole);
+    mem.Encode(mem.Count(), varulo::platform::AppendUtf8, held);
+    fresh.Encode(fresh.Count(), varulo::platform::AppendUtf8, whole);
     EXPECT_EQ(held, whole);
     const TLineBuffer::TMark mark = mem.Mark();
     mem.Append(u"円");

@@ -59,7 +59,7 @@ TEST(Pieces, AsciiLinesReadAsTheirText) {
     const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_TRUE(utf8.starts_with("\xEF\xBB\xBF"));
     std::string utf16 = "\xFF\xFE";
-    for (char16_t c : platform::Utf8ToUtf16(utf8.substr(3))) {
+    for (char16_t c : varulo::platform::Utf8ToUtf16(utf8.substr(3))) {
         utf16 += static_cast<char>(c & 0xFF);
         utf16 += static_cast<char>(c >> 8);
     }

@@ -12,6 +12,10 @@
 #include "exchange/tokenizer.h"
 #include "tests/support/exchange_file.h"
 
+using varulo::RecordForm;
+using varulo::TRecordForm;
+using varulo::TTokenizer;
+
 namespace {
 
 using exchange_file::Read;
@@ -358,7 +362,7 @@ std::string Fixture(const char* name) {
 
 std::unique_ptr<TJGdata> ReadFixture(const char* name) {
     auto d = std::make_unique<TJGdata>();
-    EXPECT_TRUE(d->OpenTempFile(platform::Utf8ToUtf16(Fixture(name)))) << name;
+    EXPECT_TRUE(d->OpenTempFile(varulo::platform::Utf8ToUtf16(Fixture(name)))) << name;
     return d;
 }
 
@@ -420,7 +424,7 @@ TEST(OpenTempFile, MissingOrUnreadableFileLeavesTheFreshObject) {
     const std::string folder = fresh.path().string();
     for (const std::string& name : {folder + "/no_such_file.txt", folder, std::string()}) {
         TJGdata d;
-        EXPECT_FALSE(d.OpenTempFile(platform::Utf8ToUtf16(name))) << name;
+        EXPECT_FALSE(d.OpenTempFile(varulo::platform::Utf8ToUtf16(name))) << name;
         EXPECT_FALSE(d.MojiCode);
         EXPECT_EQ(d.EntN, 0);
     }
@@ -470,7 +474,7 @@ TEST(RecordForm, ByKeywordAndFieldCount) {
     TTokenizer fields;
     for (const auto& c : cases) {
         fields.Split(c.line);
-        EXPECT_EQ(RecordForm(fields), c.form) << platform::Utf16ToUtf8(c.line);
+        EXPECT_EQ(RecordForm(fields), c.form) << varulo::platform::Utf16ToUtf8(c.line);
     }
 }
 

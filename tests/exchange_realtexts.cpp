@@ -12,6 +12,8 @@
 #include "common/MyFunc.h"
 #include "exchange/JwwGaibu.h"
 
+using varulo::FloatToChars;
+
 namespace {
 
 std::string Text(double v) {

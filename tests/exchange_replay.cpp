@@ -25,7 +25,7 @@ using Strings = std::vector<std::string>;
 
 Strings Lines(const TJGdata& d) {
     Strings lines;
-    for (int i = 0; i < d.t_MemN; ++i) lines.push_back(platform::Utf16ToUtf8(d.t_Mem[i]));
+    for (int i = 0; i < d.t_MemN; ++i) lines.push_back(varulo::platform::Utf16ToUtf8(d.t_Mem[i]));
     return lines;
 }
 
@@ -43,10 +43,10 @@ Strings Replay(TJGdata& d, const int32_t (&a)[8] = kKeep, bool polylines = false
 class ReplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::headless::SetEcho(false);
-        platform::headless::Reset();
+        varulo::platform::headless::SetEcho(false);
+        varulo::platform::headless::Reset();
     }
-    void TearDown() override { platform::headless::Reset(); }
+    void TearDown() override { varulo::platform::headless::Reset(); }
 };
 
 // ---- one entity of every kind, with its own attributes ---------------------------
@@ -177,7 +177,7 @@ std::string Memory(const TJGdata& d) {
     for (bool f : flags) m += f ? '1' : '0';
     for (double v : reals) m += ' ' + std::to_string(v);
     for (int32_t v : ints) m += ' ' + std::to_string(v);
-    return m + ' ' + platform::Utf16ToUtf8(d.w_Font);
+    return m + ' ' + varulo::platform::Utf16ToUtf8(d.w_Font);
 }
 
 // An entity that the writer drops leaves no trace of its bits: the replay
@@ -423,39 +423,39 @@ TEST_F(ReplayTest, EscapeAtTheStartSendsNothing) {
     for (int i = 1; i <= 3; ++i) d.A_Circle(0, 0, i);
     d.S_Init();
     d.S_Comment(u"before");
-    platform::headless::HoldEscapeFromPoll(0);
+    varulo::platform::headless::HoldEscapeFromPoll(0);
     d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
     EXPECT_EQ(Lines(d), (Strings{"lg0", "ly0"}));
-    EXPECT_EQ(platform::headless::EscapePolls(), 1);
+    EXPECT_EQ(varulo::platform::headless::EscapePolls(), 1);
 }
 
 TEST_F(ReplayTest, EscapeIsPolledEveryHundredEntities) {
     TJGdata d;
     for (int i = 1; i <= 250; ++i) d.A_Circle(0, 0, i);
-    platform::headless::HoldEscapeFromPoll(-1);
+    varulo::platform::headless::HoldEscapeFromPoll(-1);
     Replay(d);
-    EXPECT_EQ(platform::headless::EscapePolls(), 3);
+    EXPECT_EQ(varulo::platform::headless::EscapePolls(), 3);
 
-    platform::headless::Reset();
+    varulo::platform::headless::Reset();
     d.StopJwwGaibu();
-    platform::headless::HoldEscapeFromPoll(2);
+    varulo::platform::headless::HoldEscapeFromPoll(2);
     // The layer memory still holds group 0 from the first hundred: nothing
     // remains to be restored.
     EXPECT_EQ(Replay(d), Strings{});
-    EXPECT_EQ(platform::headless::EscapePolls(), 3);
+    EXPECT_EQ(varulo::platform::headless::EscapePolls(), 3);
 }
 
 TEST_F(ReplayTest, EscapeBeforeAGroupDiscardsEverything) {
     for (long long from : {0, 1, 2}) {
-        platform::headless::Reset();
-        platform::headless::HoldEscapeFromPoll(from);
+        varulo::platform::headless::Reset();
+        varulo::platform::headless::HoldEscapeFromPoll(from);
         TJGdata d;
         d.CurLGrp = 1;
         AddGroupedLines(d, {{1, 1}, {2, 2}});
         d.A_Circle(0, 0, 1);
         // Polls: position 0, then before group 1, then before group 2.
         EXPECT_EQ(Replay(d, kKeep, true), (Strings{"lg1", "ly0"})) << "from poll " << from;
-        EXPECT_EQ(platform::headless::EscapePolls(), from + 1);
+        EXPECT_EQ(varulo::platform::headless::EscapePolls(), from + 1);
     }
 }
 

@@ -9,6 +9,10 @@
 #include "common/MyFunc.h"
 #include "exchange/tokenizer.h"
 
+using varulo::IntOf;
+using varulo::RealOf;
+using varulo::TTokenizer;
+
 namespace {
 
 std::vector<std::u16string> FieldsOf(const TTokenizer& t) {

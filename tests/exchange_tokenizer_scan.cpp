@@ -8,6 +8,10 @@
 
 #include "exchange/tokenizer.h"
 
+using varulo::IntOf;
+using varulo::RealOf;
+using varulo::TTokenizer;
+
 namespace {
 
 // The splitting rules unit by unit: blanks and tabs separate in the plain

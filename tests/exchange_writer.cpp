@@ -15,6 +15,8 @@
 #include "platform/system.h"
 #include "tests/support/fresh_folder.h"
 
+using varulo::TLineBuffer;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,7 +26,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 std::vector<std::string> Lines(const TJGdata& d) {
     std::vector<std::string> lines;
-    for (int i = 0; i < d.t_MemN; ++i) lines.push_back(platform::Utf16ToUtf8(d.t_Mem[i]));
+    for (int i = 0; i < d.t_MemN; ++i) lines.push_back(varulo::platform::Utf16ToUtf8(d.t_Mem[i]));
     return lines;
 }
 
@@ -341,7 +343,7 @@ TEST_F(TempFile, FailureLeavesNoFile) {
     // The new file cannot be created where a folder of its name stands; the
     // host's own input must not stay behind to be read back as commands.
     Write(target, "ci 0 0 1\r\n");
-    const fs::path blocker = fs::path(platform::TemporaryNameFor(target.u16string()));
+    const fs::path blocker = fs::path(varulo::platform::TemporaryNameFor(target.u16string()));
     fs::create_directories(blocker / "inside");
     TJGdata d;
     d.S_Circle(1, 2, 3);
@@ -400,7 +402,7 @@ TEST_F(TempFile, StreamedFileIsTheBufferedOne) {
         EXPECT_GT(streamed.t_Mem.First(), 0);
         EXPECT_EQ(streamed.t_MemN, buffered.t_MemN);
         EXPECT_EQ(Read(target), "ci 0 0 1\r\n");
-        EXPECT_TRUE(fs::exists(fs::path(platform::TemporaryNameFor(target.u16string()))));
+        EXPECT_TRUE(fs::exists(fs::path(varulo::platform::TemporaryNameFor(target.u16string()))));
         // The lines held are the file's last, without a mark of their own.
         const std::string held = streamed.TempFileBytes();
         const std::string bytes = buffered.TempFileBytes();
@@ -430,10 +432,11 @@ TEST_F(TempFile, ShortStreamedOutputIsWrittenAtTheEnd) {
 
 // A new file that cannot be made where a folder of its name stands: the
 // output is still dropped as it grows, the failure shows at the save, and
-// the host's own input is removed, as without streaming.
+// the host's own input is removed, as without streaming, which the save
+// says as a value.
 TEST_F(TempFile, StreamedFailureShowsAtTheSave) {
     Write(target, "ci 0 0 1\r\n");
-    const fs::path blocker = fs::path(platform::TemporaryNameFor(target.u16string()));
+    const fs::path blocker = fs::path(varulo::platform::TemporaryNameFor(target.u16string()));
     fs::create_directories(blocker / "inside");
     TJGdata d;
     d.StreamTempFile(target.u16string());
@@ -443,9 +446,10 @@ TEST_F(TempFile, StreamedFailureShowsAtTheSave) {
         largest = std::max(largest, d.t_Mem.Size());
     }
     EXPECT_LT(largest, size_t(2) << 20);
-    std::u16string failure;
+    varulo::TSaveFailure failure;
     EXPECT_FALSE(d.SaveTempFile(target.u16string(), failure));
-    EXPECT_FALSE(failure.empty());
+    EXPECT_FALSE(failure.why.empty());
+    EXPECT_EQ(failure.old, varulo::TOldFile::Removed);
     EXPECT_FALSE(fs::exists(target));
     EXPECT_TRUE(fs::exists(blocker / "inside"));
 }
@@ -459,7 +463,7 @@ TEST_F(TempFile, StreamingIntoAFolderSaysWhy) {
     Commands(d, 0, kCommands);
     std::u16string failure;
     EXPECT_FALSE(d.SaveTempFile(target.u16string(), failure));
-    EXPECT_EQ(failure, platform::kNotARegularFile);
+    EXPECT_EQ(failure, varulo::platform::kNotARegularFile);
     EXPECT_TRUE(fs::exists(target / "inside"));
     EXPECT_EQ(Leftovers(), std::vector<std::string>{"JWC_TEMP.TXT"});
 }

@@ -41,7 +41,7 @@ const Case kDecoding[] = {
 
 TEST(Cp932, DecodesEachCase) {
     for (const Case& c : kDecoding) {
-        EXPECT_EQ(Hex(platform::AnsiToUtf16(c.bytes)), Hex(c.text)) << c.what;
+        EXPECT_EQ(Hex(varulo::platform::AnsiToUtf16(c.bytes)), Hex(c.text)) << c.what;
     }
 }
 
@@ -66,13 +66,13 @@ const Case kEncoding[] = {
 
 TEST(Cp932, EncodesEachCase) {
     for (const Case& c : kEncoding) {
-        EXPECT_EQ(Hex(platform::Utf16ToAnsi(c.text)), Hex(c.bytes)) << c.what;
+        EXPECT_EQ(Hex(varulo::platform::Utf16ToAnsi(c.text)), Hex(c.bytes)) << c.what;
     }
 }
 
 TEST(Cp932, AppendKeepsWhatIsThere) {
     std::string out = "ch ";
-    platform::AppendAnsi(u"\u3042", out);
+    varulo::platform::AppendAnsi(u"\u3042", out);
     EXPECT_EQ(out, "ch \x82\xA0");
 }
 
@@ -80,10 +80,10 @@ TEST(Cp932, EverySingleByteRoundTrips) {
     for (unsigned b = 0; b < 256; ++b) {
         if (IsLead(b)) continue;
         const std::string byte(1, static_cast<char>(b));
-        const std::u16string text = platform::AnsiToUtf16(byte);
+        const std::u16string text = varulo::platform::AnsiToUtf16(byte);
         ASSERT_EQ(text.size(), 1u) << b;
         EXPECT_NE(text[0], u'\uFFFD') << b;
-        EXPECT_EQ(platform::Utf16ToAnsi(text), byte) << b;
+        EXPECT_EQ(varulo::platform::Utf16ToAnsi(text), byte) << b;
     }
 }
 
@@ -105,14 +105,14 @@ TEST(Cp932, EveryMappedPairRoundTripsButTheDuplicates) {
             if (trail == 0x7F) continue;
             const unsigned code = lead << 8 | trail;
             const std::string pair = {static_cast<char>(lead), static_cast<char>(trail)};
-            const std::u16string text = platform::AnsiToUtf16(pair);
+            const std::u16string text = varulo::platform::AnsiToUtf16(pair);
             ASSERT_EQ(text.size(), 1u) << std::hex << code;
             if (text[0] == u'\uFFFD') continue;
             ++mapped;
-            const std::string back = platform::Utf16ToAnsi(text);
+            const std::string back = varulo::platform::Utf16ToAnsi(text);
             if (back == pair) continue;
             EXPECT_TRUE(MayWriteBackElsewhere(code)) << std::hex << code << " -> " << Hex(back);
-            EXPECT_EQ(platform::AnsiToUtf16(back), text) << std::hex << code;
+            EXPECT_EQ(varulo::platform::AnsiToUtf16(back), text) << std::hex << code;
         }
     }
     // JIS X 0208 (6879), NEC row 13 (83), the NEC-selected (374) and the IBM
@@ -124,7 +124,7 @@ TEST(Cp932, EveryMappedPairRoundTripsButTheDuplicates) {
 // included, after a lead byte that had no trail.
 TEST(Cp932, DecodedFileWritesBackUnchanged) {
     const std::string bytes = "ch 0 0 1 0 \"\x8A\xBF\x8E\x9A\xFB\xFC\r\nhq\r\n";
-    EXPECT_EQ(platform::Utf16ToAnsi(platform::AnsiToUtf16(bytes)), bytes);
+    EXPECT_EQ(varulo::platform::Utf16ToAnsi(varulo::platform::AnsiToUtf16(bytes)), bytes);
 }
 
 }  // namespace

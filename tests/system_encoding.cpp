@@ -11,7 +11,7 @@
 
 namespace {
 
-using platform::TextEncoding;
+using varulo::platform::TextEncoding;
 
 using test_support::Hex;
 
@@ -50,7 +50,7 @@ const DecodeCase kUtf8Decoding[] = {
 
 TEST(Utf8, DecodesEachCase) {
     for (const DecodeCase& c : kUtf8Decoding) {
-        EXPECT_EQ(Hex(platform::Utf8ToUtf16(c.bytes)), Hex(c.text)) << c.what;
+        EXPECT_EQ(Hex(varulo::platform::Utf8ToUtf16(c.bytes)), Hex(c.text)) << c.what;
     }
 }
 
@@ -75,24 +75,24 @@ const EncodeCase kUtf8Encoding[] = {
 
 TEST(Utf8, EncodesEachCase) {
     for (const EncodeCase& c : kUtf8Encoding) {
-        EXPECT_EQ(Hex(platform::Utf16ToUtf8(c.text)), Hex(c.bytes)) << c.what;
+        EXPECT_EQ(Hex(varulo::platform::Utf16ToUtf8(c.text)), Hex(c.bytes)) << c.what;
     }
 }
 
 TEST(Utf8, AppendKeepsWhatIsThere) {
     std::string out = "ci ";
-    platform::AppendUtf8(u"\u00E9", out);
+    varulo::platform::AppendUtf8(u"\u00E9", out);
     EXPECT_EQ(out, "ci \xC3\xA9");
 }
 
 // The encoder grows its buffer block by block; a pair that straddles a block
 // boundary must still come out as one character.
 TEST(Utf8, PairAcrossBlockBoundaryStaysWhole) {
-    for (std::size_t before : {platform::kEncodeBlock - 2, platform::kEncodeBlock - 1,
-                               platform::kEncodeBlock}) {
+    for (std::size_t before : {varulo::platform::kEncodeBlock - 2, varulo::platform::kEncodeBlock - 1,
+                               varulo::platform::kEncodeBlock}) {
         const std::u16string text = std::u16string(before, u'a') + u"\U0001F600b";
         const std::string expected = std::string(before, 'a') + "\xF0\x9F\x98\x80" "b";
-        EXPECT_EQ(platform::Utf16ToUtf8(text), expected) << before;
+        EXPECT_EQ(varulo::platform::Utf16ToUtf8(text), expected) << before;
     }
 }
 
@@ -120,7 +120,7 @@ TEST(Utf8, WellFormedTextRoundTrips) {
             }
         }
     }
-    EXPECT_EQ(platform::Utf8ToUtf16(platform::Utf16ToUtf8(text)), text);
+    EXPECT_EQ(varulo::platform::Utf8ToUtf16(varulo::platform::Utf16ToUtf8(text)), text);
 }
 
 struct Utf16Case {
@@ -142,8 +142,8 @@ const Utf16Case kUtf16[] = {
 
 TEST(Utf16, DecodesBothByteOrders) {
     for (const Utf16Case& c : kUtf16) {
-        EXPECT_EQ(Hex(platform::Utf16LEToUtf16(c.little)), Hex(c.text)) << c.what;
-        EXPECT_EQ(Hex(platform::Utf16BEToUtf16(c.big)), Hex(c.text)) << c.what;
+        EXPECT_EQ(Hex(varulo::platform::Utf16LEToUtf16(c.little)), Hex(c.text)) << c.what;
+        EXPECT_EQ(Hex(varulo::platform::Utf16BEToUtf16(c.big)), Hex(c.text)) << c.what;
     }
 }
 
@@ -168,7 +168,7 @@ const MarkCase kMarks[] = {
 
 TEST(ByteOrderMark, DetectsEachMark) {
     for (const MarkCase& c : kMarks) {
-        const platform::ByteOrderMark mark = platform::DetectByteOrderMark(c.bytes);
+        const varulo::platform::ByteOrderMark mark = varulo::platform::DetectByteOrderMark(c.bytes);
         EXPECT_EQ(mark.encoding, c.encoding) << Hex(c.bytes);
         EXPECT_EQ(mark.length, c.length) << Hex(c.bytes);
     }
@@ -207,7 +207,7 @@ const FileCase kFiles[] = {
 
 TEST(TextFileBytes, DecodeByTheirMark) {
     for (const FileCase& c : kFiles) {
-        const platform::LoadedText loaded = platform::DecodeTextFile(c.bytes, TaggedAnsi);
+        const varulo::platform::LoadedText loaded = varulo::platform::DecodeTextFile(c.bytes, TaggedAnsi);
         EXPECT_EQ(loaded.encoding, c.encoding) << c.what;
         EXPECT_EQ(Hex(loaded.text), Hex(c.text)) << c.what;
     }
@@ -230,7 +230,7 @@ const LinesCase kLines[] = {
 
 TEST(TextFileBytes, EncodeEachLineWithCrLf) {
     for (const LinesCase& c : kLines) {
-        EXPECT_EQ(Hex(platform::EncodeTextFile(c.lines, c.encoding, TaggedAnsiEncoder)), Hex(c.bytes))
+        EXPECT_EQ(Hex(varulo::platform::EncodeTextFile(c.lines, c.encoding, TaggedAnsiEncoder)), Hex(c.bytes))
             << c.what;
     }
 }

@@ -38,7 +38,7 @@ TEST_F(Files, ExistenceFollowsLinksAndIgnoresFolders) {
         {Name("file.txt") + u"\xD800", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(platform::FileExists(c.name), c.exists) << platform::Utf16ToUtf8(c.name);
+        EXPECT_EQ(varulo::platform::FileExists(c.name), c.exists) << varulo::platform::Utf16ToUtf8(c.name);
     }
 }
 
@@ -46,18 +46,18 @@ TEST_F(Files, RemovesFilesOnly) {
     Write("file.txt", "hq");
     Write("\xE9\xAB\x99.txt", "hq");
     std::filesystem::create_directory(Path("folder"));
-    EXPECT_TRUE(platform::RemoveFile(Name("file.txt")));
-    EXPECT_TRUE(platform::RemoveFile(Name("") + u"\u9AD9.txt"));
-    EXPECT_FALSE(platform::RemoveFile(Name("file.txt")));
-    EXPECT_FALSE(platform::RemoveFile(Name("folder")));
-    EXPECT_FALSE(platform::RemoveFile(u""));
+    EXPECT_TRUE(varulo::platform::RemoveFile(Name("file.txt")));
+    EXPECT_TRUE(varulo::platform::RemoveFile(Name("") + u"\u9AD9.txt"));
+    EXPECT_FALSE(varulo::platform::RemoveFile(Name("file.txt")));
+    EXPECT_FALSE(varulo::platform::RemoveFile(Name("folder")));
+    EXPECT_FALSE(varulo::platform::RemoveFile(u""));
     EXPECT_EQ(Listing(), "folder");
 }
 
 // A NUL would cut the name short for the OS and name another file.
 TEST_F(Files, NameWithNulTouchesNothing) {
     Write("file.txt", "hq");
-    EXPECT_FALSE(platform::RemoveFile(Name("file.txt") + std::u16string(u"\0.bak", 5)));
+    EXPECT_FALSE(varulo::platform::RemoveFile(Name("file.txt") + std::u16string(u"\0.bak", 5)));
     EXPECT_EQ(Listing(), "file.txt");
 }
 
@@ -69,7 +69,7 @@ TEST_F(Files, ProbeTellsWhatStandsAtAName) {
     ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
     std::filesystem::create_symlink(Path("file.txt"), Path("link.txt"));
     std::filesystem::create_symlink(Path("link-loop"), Path("link-loop"));
-    using platform::FileKind;
+    using varulo::platform::FileKind;
     struct {
         const char* name;
         FileKind kind;
@@ -85,12 +85,12 @@ TEST_F(Files, ProbeTellsWhatStandsAtAName) {
         {"link-loop", FileKind::Unknown, false, std::strerror(ELOOP)},
     };
     for (const auto& c : cases) {
-        const platform::FileProbe probe = platform::ProbeFile(Name(c.name));
+        const varulo::platform::FileProbe probe = varulo::platform::ProbeFile(Name(c.name));
         EXPECT_EQ(probe.kind, c.kind) << c.name;
         EXPECT_EQ(probe.writable, c.writable) << c.name;
-        EXPECT_EQ(platform::Utf16ToUtf8(probe.why), c.why) << c.name;
+        EXPECT_EQ(varulo::platform::Utf16ToUtf8(probe.why), c.why) << c.name;
     }
-    EXPECT_EQ(platform::ProbeFile(u"").kind, FileKind::Unknown);
+    EXPECT_EQ(varulo::platform::ProbeFile(u"").kind, FileKind::Unknown);
 }
 
 // A folder named in another encoding than UTF-8: every byte of a name the
@@ -101,24 +101,24 @@ TEST_F(Files, NamesThatAreNotUtf8ReachTheirFiles) {
                                  "half \xE2\x82.txt", "\xEF\xBF\xBD.txt", "\xED\xA0\x80.txt"};
     for (const std::string& name : names) {
         Write(name, "hq");
-        const std::u16string text = platform::posix::FromOsName(Path(name).string());
-        EXPECT_EQ(platform::posix::OsName(text), Path(name).string());
-        EXPECT_TRUE(platform::FileExists(text));
-        EXPECT_EQ(platform::ProbeFile(text).kind, platform::FileKind::Regular);
-        EXPECT_TRUE(platform::RemoveFile(text));
+        const std::u16string text = varulo::platform::posix::FromOsName(Path(name).string());
+        EXPECT_EQ(varulo::platform::posix::OsName(text), Path(name).string());
+        EXPECT_TRUE(varulo::platform::FileExists(text));
+        EXPECT_EQ(varulo::platform::ProbeFile(text).kind, varulo::platform::FileKind::Regular);
+        EXPECT_TRUE(varulo::platform::RemoveFile(text));
     }
     EXPECT_EQ(Listing(), "");
     // UTF-8 comes through as its characters; only a lone surrogate that
     // stands for no byte names nothing.
-    EXPECT_EQ(platform::posix::FromOsName("\xE9\xAB\x99"), u"\u9AD9");
-    EXPECT_FALSE(platform::posix::OsName(u"a\xDC7F"));
-    EXPECT_FALSE(platform::posix::OsName(u"a\xD800"));
+    EXPECT_EQ(varulo::platform::posix::FromOsName("\xE9\xAB\x99"), u"\u9AD9");
+    EXPECT_FALSE(varulo::platform::posix::OsName(u"a\xDC7F"));
+    EXPECT_FALSE(varulo::platform::posix::OsName(u"a\xD800"));
 }
 
 TEST(ExecutablePath, NamesThisTest) {
-    const std::u16string path = platform::ExecutablePath();
-    EXPECT_TRUE(path.ends_with(u"/test_system_files")) << platform::Utf16ToUtf8(path);
-    EXPECT_TRUE(platform::FileExists(path));
+    const std::u16string path = varulo::platform::ExecutablePath();
+    EXPECT_TRUE(path.ends_with(u"/test_system_files")) << varulo::platform::Utf16ToUtf8(path);
+    EXPECT_TRUE(varulo::platform::FileExists(path));
 }
 
 }  // namespace

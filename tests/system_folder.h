@@ -22,7 +22,7 @@ protected:
     // The path of a name inside the folder, for the OS and for the program.
     std::filesystem::path Path(const std::string& name) const { return folder_ / name; }
     std::u16string Name(const std::string& name) const {
-        return platform::Utf8ToUtf16(Path(name).string());
+        return varulo::platform::Utf8ToUtf16(Path(name).string());
     }
 
     void Write(const std::string& name, const std::string& bytes) const {

@@ -14,7 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace platform;
+using namespace varulo::platform;
 
 std::string Utf8(const fs::path& p) {
     const std::u8string s = p.u8string();

@@ -20,7 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::TextEncoding;
+using varulo::platform::TextEncoding;
 
 class Replace : public ::testing::Test {
 protected:
@@ -59,9 +59,9 @@ const std::string kUtf8 = "\xEF\xBB\xBF" "ci 0 0 10\r\nch 0 0 1 0 \"\xE5\x86\x86
 const std::string kCp932 = "ci 0 0 10\r\nch 0 0 1 0 \"\x89\x7E\r\n";
 
 TEST_F(Replace, WritesEachEncodingWhole) {
-    EXPECT_TRUE(platform::SaveTextFile(Name(u"JWC_TEMP.TXT"), kLines, TextEncoding::Utf8));
+    EXPECT_TRUE(varulo::platform::SaveTextFile(Name(u"JWC_TEMP.TXT"), kLines, TextEncoding::Utf8));
     EXPECT_EQ(Read(u"JWC_TEMP.TXT"), kUtf8);
-    EXPECT_TRUE(platform::SaveTextFile(Name(u"JWC_TEMP.TXT"), kLines, TextEncoding::Ansi));
+    EXPECT_TRUE(varulo::platform::SaveTextFile(Name(u"JWC_TEMP.TXT"), kLines, TextEncoding::Ansi));
     EXPECT_EQ(Read(u"JWC_TEMP.TXT"), kCp932);
     EXPECT_EQ(Listing(), std::vector<std::u16string>{u"JWC_TEMP.TXT"});
 }
@@ -85,14 +85,14 @@ const Situation kSituations[] = {
 TEST_F(Replace, OldOrNewWholeAndNothingBeside) {
     for (const Situation& s : kSituations) {
         std::string number = std::to_string(&s - kSituations);
-        const std::u16string target = platform::Utf8ToUtf16(number.append(".txt"));
+        const std::u16string target = varulo::platform::Utf8ToUtf16(number.append(".txt"));
         const std::u16string stale = target + u".new";
         if (s.target) Write(target, *s.target);
         if (s.targetReadOnly) MakeReadOnly(target);
         if (s.stale) Write(stale, *s.stale);
         if (s.staleReadOnly) MakeReadOnly(stale);
 
-        const bool replaced = platform::SaveTextFile(Name(target), kLines, TextEncoding::Utf8);
+        const bool replaced = varulo::platform::SaveTextFile(Name(target), kLines, TextEncoding::Utf8);
 
         EXPECT_EQ(Read(target), replaced ? std::optional<std::string>(kUtf8) : s.target) << s.what;
         EXPECT_FALSE(fs::exists(Path(stale))) << s.what;
@@ -104,9 +104,9 @@ TEST_F(Replace, OldOrNewWholeAndNothingBeside) {
 
 TEST_F(Replace, RefusedWhereNoFileCanBe) {
     fs::create_directory(Path(u"folder"));
-    EXPECT_FALSE(platform::SaveTextFile(Name(u"folder"), kLines, TextEncoding::Utf8));
-    EXPECT_FALSE(platform::SaveTextFile(Name(u"missing/JWC_TEMP.TXT"), kLines, TextEncoding::Utf8));
-    EXPECT_FALSE(platform::SaveTextFile(u"", kLines, TextEncoding::Utf8));
+    EXPECT_FALSE(varulo::platform::SaveTextFile(Name(u"folder"), kLines, TextEncoding::Utf8));
+    EXPECT_FALSE(varulo::platform::SaveTextFile(Name(u"missing/JWC_TEMP.TXT"), kLines, TextEncoding::Utf8));
+    EXPECT_FALSE(varulo::platform::SaveTextFile(u"", kLines, TextEncoding::Utf8));
     EXPECT_TRUE(fs::is_empty(Path(u"folder")));
     EXPECT_EQ(Listing(), std::vector<std::u16string>{u"folder"});
 }
@@ -115,13 +115,13 @@ TEST_F(Replace, RefusedWhereNoFileCanBe) {
 // puts it in place whole; the target as it was meanwhile.
 TEST_F(Replace, ANewFileIsWrittenBesideUntilFinished) {
     Write(u"JWC_TEMP.TXT", "hq\r\n");
-    platform::NewFile file(Name(u"JWC_TEMP.TXT"));
+    varulo::platform::NewFile file(Name(u"JWC_TEMP.TXT"));
     file.Write("ci 0 0 10\r\n");
     file.Write("");
     file.Write("ci 0 0 20\r\n");
     EXPECT_EQ(Read(u"JWC_TEMP.TXT"), "hq\r\n");
     EXPECT_EQ(Listing(), (std::vector<std::u16string>{u"JWC_TEMP.TXT", u"JWC_TEMP.TXT.new"}));
-    platform::FileError why;
+    varulo::platform::FileError why;
     EXPECT_TRUE(file.Finish(&why));
     EXPECT_EQ(Read(u"JWC_TEMP.TXT"), "ci 0 0 10\r\nci 0 0 20\r\n");
     EXPECT_EQ(Listing(), std::vector<std::u16string>{u"JWC_TEMP.TXT"});
@@ -135,7 +135,7 @@ TEST_F(Replace, ANewFileIsWrittenBesideUntilFinished) {
 TEST_F(Replace, ANewFileNotFinishedLeavesNothing) {
     Write(u"JWC_TEMP.TXT", "hq\r\n");
     {
-        platform::NewFile file(Name(u"JWC_TEMP.TXT"));
+        varulo::platform::NewFile file(Name(u"JWC_TEMP.TXT"));
         file.Write(std::string(3 << 20, 'x'));
     }
     EXPECT_EQ(Read(u"JWC_TEMP.TXT"), "hq\r\n");
@@ -148,11 +148,11 @@ TEST_F(Replace, ANewFileThatCannotBeMadeSaysWhyAtTheEnd) {
     fs::create_directory(Path(u"folder"));
     const std::u16string names[] = {u"missing/JWC_TEMP.TXT", u"folder"};
     for (const std::u16string& name : names) {
-        platform::NewFile file(Name(name));
+        varulo::platform::NewFile file(Name(name));
         file.Write("ci 0 0 10\r\n");
-        platform::FileError why;
-        EXPECT_FALSE(file.Finish(&why)) << platform::Utf16ToUtf8(name);
-        EXPECT_FALSE(why.empty()) << platform::Utf16ToUtf8(name);
+        varulo::platform::FileError why;
+        EXPECT_FALSE(file.Finish(&why)) << varulo::platform::Utf16ToUtf8(name);
+        EXPECT_FALSE(why.empty()) << varulo::platform::Utf16ToUtf8(name);
     }
     EXPECT_TRUE(fs::is_empty(Path(u"folder")));
     EXPECT_EQ(Listing(), std::vector<std::u16string>{u"folder"});
@@ -162,15 +162,15 @@ TEST_F(Replace, NamesBeyondAsciiReachTheSameFile) {
     const std::u16string names[] = {u"\u56F3\u9762 \u30C7\u30FC\u30BF.txt", u"\u9AD9\uFF5E.dat",
                                     u"caf\u00E9 \U0001F600.txt"};
     for (const std::u16string& name : names) {
-        ASSERT_TRUE(platform::SaveTextFile(Name(name), kLines, TextEncoding::Utf8)) << platform::Utf16ToUtf8(name);
-        EXPECT_TRUE(platform::FileExists(Name(name)));
+        ASSERT_TRUE(varulo::platform::SaveTextFile(Name(name), kLines, TextEncoding::Utf8)) << varulo::platform::Utf16ToUtf8(name);
+        EXPECT_TRUE(varulo::platform::FileExists(Name(name)));
         EXPECT_EQ(Read(name), kUtf8);
-        const auto loaded = platform::LoadTextFile(Name(name));
+        const auto loaded = varulo::platform::LoadTextFile(Name(name));
         ASSERT_TRUE(loaded);
         EXPECT_EQ(loaded->text, u"ci 0 0 10\r\nch 0 0 1 0 \"\u5186\r\n");
         EXPECT_EQ(Listing(), std::vector<std::u16string>{name});
-        EXPECT_TRUE(platform::RemoveFile(Name(name)));
-        EXPECT_FALSE(platform::FileExists(Name(name)));
+        EXPECT_TRUE(varulo::platform::RemoveFile(Name(name)));
+        EXPECT_FALSE(varulo::platform::FileExists(Name(name)));
     }
 }
 
@@ -187,24 +187,24 @@ TEST_F(Probe, ReadOnlyIsNotWritableAndAFolderIsNoFile) {
     Write(u"pinned.txt", "hq");
     MakeReadOnly(u"pinned.txt");
     fs::create_directory(Path(u"folder"));
-    using platform::FileKind;
-    EXPECT_EQ(platform::ProbeFile(Name(u"missing.txt")).kind, FileKind::Missing);
-    EXPECT_FALSE(platform::ProbeFile(Name(u"missing.txt")).why.empty());
-    const platform::FileProbe file = platform::ProbeFile(Name(u"file.txt"));
+    using varulo::platform::FileKind;
+    EXPECT_EQ(varulo::platform::ProbeFile(Name(u"missing.txt")).kind, FileKind::Missing);
+    EXPECT_FALSE(varulo::platform::ProbeFile(Name(u"missing.txt")).why.empty());
+    const varulo::platform::FileProbe file = varulo::platform::ProbeFile(Name(u"file.txt"));
     EXPECT_EQ(file.kind, FileKind::Regular);
     EXPECT_TRUE(file.writable);
-    const platform::FileProbe pinned = platform::ProbeFile(Name(u"pinned.txt"));
+    const varulo::platform::FileProbe pinned = varulo::platform::ProbeFile(Name(u"pinned.txt"));
     EXPECT_EQ(pinned.kind, FileKind::Regular);
     EXPECT_FALSE(pinned.writable);
-    EXPECT_EQ(platform::ProbeFile(Name(u"folder")).kind, FileKind::Other);
-    EXPECT_EQ(platform::Utf16ToUtf8(platform::ProbeFile(Name(u"folder")).why), "通常のファイルではありません");
+    EXPECT_EQ(varulo::platform::ProbeFile(Name(u"folder")).kind, FileKind::Other);
+    EXPECT_EQ(varulo::platform::Utf16ToUtf8(varulo::platform::ProbeFile(Name(u"folder")).why), "通常のファイルではありません");
 }
 
 TEST_F(Probe, EmptyingKeepsTheFile) {
     Write(u"JWC_TEMP.TXT", "ci 0 0 1\r\n");
-    EXPECT_TRUE(platform::EmptyFile(Name(u"JWC_TEMP.TXT")));
+    EXPECT_TRUE(varulo::platform::EmptyFile(Name(u"JWC_TEMP.TXT")));
     EXPECT_EQ(Read(u"JWC_TEMP.TXT"), "");
-    EXPECT_FALSE(platform::EmptyFile(Name(u"missing.txt")));
+    EXPECT_FALSE(varulo::platform::EmptyFile(Name(u"missing.txt")));
     EXPECT_EQ(Listing(), std::vector<std::u16string>{u"JWC_TEMP.TXT"});
 }
 
@@ -212,18 +212,18 @@ TEST_F(Probe, EmptyingKeepsTheFile) {
 // the same way), and free again once the holder is gone; nothing is left
 // in the folder.
 TEST_F(Probe, AFolderLockHasOneHolder) {
-    using State = platform::FolderLock::State;
+    using State = varulo::platform::FolderLock::State;
     const std::u16string folder = folder_.u16string();
     {
-        platform::FolderLock first(folder);
+        varulo::platform::FolderLock first(folder);
         EXPECT_EQ(first.state(), State::Locked);
-        platform::FolderLock second(folder + u"/");
+        varulo::platform::FolderLock second(folder + u"/");
         EXPECT_EQ(second.state(), State::Held);
         fs::create_directory(Path(u"other"));
-        EXPECT_EQ(platform::FolderLock(Name(u"other")).state(), State::Locked);
+        EXPECT_EQ(varulo::platform::FolderLock(Name(u"other")).state(), State::Locked);
     }
-    EXPECT_EQ(platform::FolderLock(folder).state(), State::Locked);
-    EXPECT_EQ(platform::FolderLock(Name(u"missing")).state(), State::Unlocked);
+    EXPECT_EQ(varulo::platform::FolderLock(folder).state(), State::Locked);
+    EXPECT_EQ(varulo::platform::FolderLock(Name(u"missing")).state(), State::Unlocked);
     EXPECT_EQ(Listing(), std::vector<std::u16string>{u"other"});
 }
 

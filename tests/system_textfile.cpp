@@ -16,15 +16,15 @@
 
 namespace {
 
-using platform::TextEncoding;
+using varulo::platform::TextEncoding;
 
 using LoadTextFile = TempFolder;
 
 TEST_F(LoadTextFile, MissingFileDirectoryOrEmptyNameGivesNothing) {
     std::filesystem::create_directory(Path("folder"));
-    EXPECT_FALSE(platform::LoadTextFile(Name("missing.txt")));
-    EXPECT_FALSE(platform::LoadTextFile(Name("folder")));
-    EXPECT_FALSE(platform::LoadTextFile(u""));
+    EXPECT_FALSE(varulo::platform::LoadTextFile(Name("missing.txt")));
+    EXPECT_FALSE(varulo::platform::LoadTextFile(Name("folder")));
+    EXPECT_FALSE(varulo::platform::LoadTextFile(u""));
 }
 
 // A pipe would wait for a writer, a device never end: neither is read, and
@@ -42,16 +42,16 @@ TEST_F(LoadTextFile, OnlyRegularFilesAreRead) {
         {"missing", std::strerror(ENOENT)},
     };
     for (const auto& [name, reason] : cases) {
-        platform::FileError why, whyInPieces;
-        EXPECT_FALSE(platform::LoadTextFile(Name(name), &why)) << name;
-        const auto pieces = platform::LoadTextFileInPieces(
-            Name(name), [](const platform::TextPiece&) { return true; }, &whyInPieces);
+        varulo::platform::FileError why, whyInPieces;
+        EXPECT_FALSE(varulo::platform::LoadTextFile(Name(name), &why)) << name;
+        const auto pieces = varulo::platform::LoadTextFileInPieces(
+            Name(name), [](const varulo::platform::TextPiece&) { return true; }, &whyInPieces);
         EXPECT_FALSE(pieces) << name;
-        EXPECT_EQ(platform::Utf16ToUtf8(why), reason) << name;
-        EXPECT_EQ(platform::Utf16ToUtf8(whyInPieces), reason) << name;
+        EXPECT_EQ(varulo::platform::Utf16ToUtf8(why), reason) << name;
+        EXPECT_EQ(varulo::platform::Utf16ToUtf8(whyInPieces), reason) << name;
     }
-    ASSERT_TRUE(platform::LoadTextFile(Name("link.txt")));
-    EXPECT_EQ(platform::LoadTextFile(Name("link.txt"))->text, u"hq\r\n");
+    ASSERT_TRUE(varulo::platform::LoadTextFile(Name("link.txt")));
+    EXPECT_EQ(varulo::platform::LoadTextFile(Name("link.txt"))->text, u"hq\r\n");
 }
 
 struct LoadCase {
@@ -73,7 +73,7 @@ const LoadCase kLoads[] = {
 TEST_F(LoadTextFile, DecodesByTheMark) {
     for (const LoadCase& c : kLoads) {
         Write("in.txt", c.bytes);
-        const auto loaded = platform::LoadTextFile(Name("in.txt"));
+        const auto loaded = varulo::platform::LoadTextFile(Name("in.txt"));
         ASSERT_TRUE(loaded) << c.what;
         EXPECT_EQ(loaded->encoding, c.encoding) << c.what;
         EXPECT_EQ(loaded->text, c.text) << c.what;
@@ -84,9 +84,9 @@ TEST_F(LoadTextFile, ReadsPastTheFirstBuffer) {
     std::string bytes;
     for (int i = 0; bytes.size() < 300000; ++i) bytes += "ci 0 0 " + std::to_string(i) + "\r\n";
     Write("big.txt", bytes);
-    const auto loaded = platform::LoadTextFile(Name("big.txt"));
+    const auto loaded = varulo::platform::LoadTextFile(Name("big.txt"));
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(platform::Utf16ToAnsi(loaded->text), bytes);
+    EXPECT_EQ(varulo::platform::Utf16ToAnsi(loaded->text), bytes);
 }
 
 using SaveTextFile = TempFolder;
@@ -112,24 +112,24 @@ const SaveCase kSaves[] = {
 TEST_F(SaveTextFile, WritesGoldenBytesAndNoTemporary) {
     for (const SaveCase& c : kSaves) {
         Write("JWC_TEMP.TXT", "a longer old content that must not survive\r\n");
-        EXPECT_TRUE(platform::SaveTextFile(Name("JWC_TEMP.TXT"), c.lines, c.encoding)) << c.what;
+        EXPECT_TRUE(varulo::platform::SaveTextFile(Name("JWC_TEMP.TXT"), c.lines, c.encoding)) << c.what;
         EXPECT_EQ(Read("JWC_TEMP.TXT"), c.bytes) << c.what;
         EXPECT_EQ(Listing(), "JWC_TEMP.TXT") << c.what;
     }
 }
 
 TEST_F(SaveTextFile, CreatesAMissingFile) {
-    EXPECT_TRUE(platform::SaveTextFile(Name("new.txt"), {u"hq"}, TextEncoding::Ansi));
+    EXPECT_TRUE(varulo::platform::SaveTextFile(Name("new.txt"), {u"hq"}, TextEncoding::Ansi));
     EXPECT_EQ(Read("new.txt"), "hq\r\n");
 }
 
 TEST(TemporaryNameFor, IsTheTargetWithNew) {
-    EXPECT_EQ(platform::TemporaryNameFor(u"/a/JWC_TEMP.TXT"), u"/a/JWC_TEMP.TXT.new");
+    EXPECT_EQ(varulo::platform::TemporaryNameFor(u"/a/JWC_TEMP.TXT"), u"/a/JWC_TEMP.TXT.new");
 }
 
 TEST_F(SaveTextFile, ReplacesAStaleTemporary) {
     Write("out.txt.new", "left by a killed run, and longer than the new content");
-    EXPECT_TRUE(platform::SaveTextFile(Name("out.txt"), {u"hq"}, TextEncoding::Ansi));
+    EXPECT_TRUE(varulo::platform::SaveTextFile(Name("out.txt"), {u"hq"}, TextEncoding::Ansi));
     EXPECT_EQ(Read("out.txt"), "hq\r\n");
     EXPECT_EQ(Listing(), "out.txt");
 }
@@ -140,8 +140,8 @@ TEST_F(SaveTextFile, NeverWritesThroughALinkedTemporary) {
     std::filesystem::create_symlink(Path("victim.txt"), Path("out.txt.new"));
     std::filesystem::create_hard_link(Path("victim.txt"), Path("hard.txt"));
     std::filesystem::rename(Path("hard.txt"), Path("other.txt.new"));
-    EXPECT_TRUE(platform::SaveTextFile(Name("out.txt"), {u"hq"}, TextEncoding::Ansi));
-    EXPECT_TRUE(platform::SaveTextFile(Name("other.txt"), {u"hq"}, TextEncoding::Ansi));
+    EXPECT_TRUE(varulo::platform::SaveTextFile(Name("out.txt"), {u"hq"}, TextEncoding::Ansi));
+    EXPECT_TRUE(varulo::platform::SaveTextFile(Name("other.txt"), {u"hq"}, TextEncoding::Ansi));
     EXPECT_EQ(Read("victim.txt"), "keep me");
     EXPECT_EQ(Read("out.txt"), "hq\r\n");
     EXPECT_EQ(Read("other.txt"), "hq\r\n");
@@ -149,13 +149,13 @@ TEST_F(SaveTextFile, NeverWritesThroughALinkedTemporary) {
 }
 
 TEST_F(SaveTextFile, MissingFolderFailsAndCreatesNothing) {
-    EXPECT_FALSE(platform::SaveTextFile(Name("missing/out.txt"), {u"hq"}, TextEncoding::Utf8));
+    EXPECT_FALSE(varulo::platform::SaveTextFile(Name("missing/out.txt"), {u"hq"}, TextEncoding::Utf8));
     EXPECT_EQ(Listing(), "");
 }
 
 TEST_F(SaveTextFile, TargetThatIsAFolderFailsAndLeavesNoTemporary) {
     std::filesystem::create_directory(Path("out.txt"));
-    EXPECT_FALSE(platform::SaveTextFile(Name("out.txt"), {u"hq"}, TextEncoding::Utf8));
+    EXPECT_FALSE(varulo::platform::SaveTextFile(Name("out.txt"), {u"hq"}, TextEncoding::Utf8));
     EXPECT_TRUE(std::filesystem::is_directory(Path("out.txt")));
     EXPECT_EQ(Listing(), "out.txt");
 }
@@ -164,13 +164,13 @@ TEST_F(SaveTextFile, FailureLeavesTheTargetAsItWas) {
     Write("out.txt", "old");
     std::filesystem::create_directory(Path("out.txt.new"));
     Write("out.txt.new/inside", "x");
-    EXPECT_FALSE(platform::SaveTextFile(Name("out.txt"), {u"hq"}, TextEncoding::Utf8));
+    EXPECT_FALSE(varulo::platform::SaveTextFile(Name("out.txt"), {u"hq"}, TextEncoding::Utf8));
     EXPECT_EQ(Read("out.txt"), "old");
 }
 
 TEST_F(SaveTextFile, UnnameableTargetFails) {
-    EXPECT_FALSE(platform::SaveTextFile(u"", {u"hq"}, TextEncoding::Utf8));
-    EXPECT_FALSE(platform::SaveBytesFile(Name("a") + std::u16string(u"\0b", 2), "hq\r\n"));
+    EXPECT_FALSE(varulo::platform::SaveTextFile(u"", {u"hq"}, TextEncoding::Utf8));
+    EXPECT_FALSE(varulo::platform::SaveBytesFile(Name("a") + std::u16string(u"\0b", 2), "hq\r\n"));
     EXPECT_EQ(Listing(), "");
 }
 
@@ -185,20 +185,20 @@ TEST_F(SaveTextFile, ThroughALinkTheTargetIsReplacedAndTheLinkStays) {
     std::filesystem::create_symlink("shared/later.dat", Path("dangling.dat"));
     std::filesystem::create_symlink("loop.dat", Path("loop.dat"));
     for (const char* link : {"one.dat", "two.dat"}) {
-        EXPECT_TRUE(platform::SaveTextFile(Name(link), {std::u16string(u"via ") +
-                                                        platform::Utf8ToUtf16(link)},
+        EXPECT_TRUE(varulo::platform::SaveTextFile(Name(link), {std::u16string(u"via ") +
+                                                        varulo::platform::Utf8ToUtf16(link)},
                                            TextEncoding::Ansi))
             << link;
         EXPECT_TRUE(std::filesystem::is_symlink(Path(link))) << link;
         EXPECT_EQ(Read("shared/settings.dat"), std::string("via ") + link + "\r\n");
     }
-    EXPECT_TRUE(platform::SaveTextFile(Name("dangling.dat"), {u"hq"}, TextEncoding::Ansi));
+    EXPECT_TRUE(varulo::platform::SaveTextFile(Name("dangling.dat"), {u"hq"}, TextEncoding::Ansi));
     EXPECT_TRUE(std::filesystem::is_symlink(Path("dangling.dat")));
     EXPECT_EQ(Read("shared/later.dat"), "hq\r\n");
-    platform::FileError why;
-    EXPECT_FALSE(platform::SaveTextFile(Name("loop.dat"), {u"hq"}, TextEncoding::Ansi,
-                                        platform::SaveMode::WholeOnly, &why));
-    EXPECT_EQ(platform::Utf16ToUtf8(why), std::strerror(ELOOP));
+    varulo::platform::FileError why;
+    EXPECT_FALSE(varulo::platform::SaveTextFile(Name("loop.dat"), {u"hq"}, TextEncoding::Ansi,
+                                        varulo::platform::SaveMode::WholeOnly, &why));
+    EXPECT_EQ(varulo::platform::Utf16ToUtf8(why), std::strerror(ELOOP));
     EXPECT_EQ(Listing(), "dangling.dat loop.dat one.dat shared two.dat");
 }
 
@@ -208,11 +208,11 @@ TEST_F(SaveTextFile, NothingButARegularFileIsReplaced) {
     ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
     std::filesystem::create_symlink("/dev/null", Path("null"));
     for (const char* name : {"pipe", "null"}) {
-        platform::FileError why;
-        EXPECT_FALSE(platform::SaveBytesFile(Name(name), "hq\r\n",
-                                             platform::SaveMode::InPlaceWhenRefused, &why))
+        varulo::platform::FileError why;
+        EXPECT_FALSE(varulo::platform::SaveBytesFile(Name(name), "hq\r\n",
+                                             varulo::platform::SaveMode::InPlaceWhenRefused, &why))
             << name;
-        EXPECT_EQ(platform::Utf16ToUtf8(why), "通常のファイルではありません") << name;
+        EXPECT_EQ(varulo::platform::Utf16ToUtf8(why), "通常のファイルではありません") << name;
     }
     EXPECT_TRUE(std::filesystem::is_fifo(Path("pipe")));
     EXPECT_TRUE(std::filesystem::is_symlink(Path("null")));
@@ -220,25 +220,25 @@ TEST_F(SaveTextFile, NothingButARegularFileIsReplaced) {
 }
 
 TEST_F(SaveTextFile, FailuresSayWhy) {
-    platform::FileError why;
-    EXPECT_FALSE(platform::SaveTextFile(Name("missing/out.txt"), {u"hq"}, TextEncoding::Utf8,
-                                        platform::SaveMode::WholeOnly, &why));
-    EXPECT_EQ(platform::Utf16ToUtf8(why), std::strerror(ENOENT));
+    varulo::platform::FileError why;
+    EXPECT_FALSE(varulo::platform::SaveTextFile(Name("missing/out.txt"), {u"hq"}, TextEncoding::Utf8,
+                                        varulo::platform::SaveMode::WholeOnly, &why));
+    EXPECT_EQ(varulo::platform::Utf16ToUtf8(why), std::strerror(ENOENT));
 }
 
 TEST_F(SaveTextFile, EmptyFileCutsARegularFileOnly) {
     Write("out.txt", "some commands\r\n");
     ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
-    EXPECT_TRUE(platform::EmptyFile(Name("out.txt")));
+    EXPECT_TRUE(varulo::platform::EmptyFile(Name("out.txt")));
     EXPECT_EQ(Read("out.txt"), "");
-    EXPECT_FALSE(platform::EmptyFile(Name("pipe")));
-    EXPECT_FALSE(platform::EmptyFile(Name("missing.txt")));
+    EXPECT_FALSE(varulo::platform::EmptyFile(Name("pipe")));
+    EXPECT_FALSE(varulo::platform::EmptyFile(Name("missing.txt")));
     EXPECT_EQ(Listing(), "out.txt pipe");
 }
 
 TEST_F(SaveTextFile, BytesAreWrittenAsGiven) {
     const std::string bytes("\xFF\xFE\0\r\n", 5);
-    EXPECT_TRUE(platform::SaveBytesFile(Name("out.bin"), bytes));
+    EXPECT_TRUE(varulo::platform::SaveBytesFile(Name("out.bin"), bytes));
     EXPECT_EQ(Read("out.bin"), bytes);
 }
 
@@ -256,14 +256,14 @@ TEST_F(SaveTextFile, ShortWriteFailsAndKeepsTheTarget) {
     struct rlimit small = saved;
     small.rlim_cur = 10;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    platform::FileError why;
-    const bool saved_ok = platform::SaveTextFile(Name("out.txt"), {std::u16string(100, u'x')},
-                                                 TextEncoding::Ansi, platform::SaveMode::WholeOnly,
+    varulo::platform::FileError why;
+    const bool saved_ok = varulo::platform::SaveTextFile(Name("out.txt"), {std::u16string(100, u'x')},
+                                                 TextEncoding::Ansi, varulo::platform::SaveMode::WholeOnly,
                                                  &why);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, old_handler);
     EXPECT_FALSE(saved_ok);
-    EXPECT_EQ(platform::Utf16ToUtf8(why), std::strerror(EFBIG));
+    EXPECT_EQ(varulo::platform::Utf16ToUtf8(why), std::strerror(EFBIG));
     EXPECT_EQ(Read("out.txt"), "old");
     EXPECT_EQ(Listing(), "out.txt");
 }
@@ -278,17 +278,17 @@ TEST_F(SaveTextFile, ShortWriteOnTheWayFailsTheNewFile) {
     struct rlimit small = saved;
     small.rlim_cur = 1 << 20;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    platform::NewFile file(Name("out.txt"));
+    varulo::platform::NewFile file(Name("out.txt"));
     for (int i = 0; i < 3; ++i) file.Write(std::string(700000, 'x'));
     const std::string listing = Listing();
     file.Write(std::string(700000, 'x'));
-    platform::FileError why;
+    varulo::platform::FileError why;
     const bool finished = file.Finish(&why);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, old_handler);
     EXPECT_EQ(listing, "out.txt");
     EXPECT_FALSE(finished);
-    EXPECT_EQ(platform::Utf16ToUtf8(why), std::strerror(EFBIG));
+    EXPECT_EQ(varulo::platform::Utf16ToUtf8(why), std::strerror(EFBIG));
     EXPECT_EQ(Read("out.txt"), "old");
     EXPECT_EQ(Listing(), "out.txt");
 }

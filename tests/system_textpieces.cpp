@@ -17,7 +17,7 @@
 
 namespace {
 
-using platform::TextEncoding;
+using varulo::platform::TextEncoding;
 
 std::string Utf16Bytes(const std::u16string& text, bool big) {
     std::string out = big ? "\xFE\xFF" : "\xFF\xFE";
@@ -53,8 +53,8 @@ std::string RandomFile(std::mt19937_64& rng, int kind) {
         if (rng() % 4 == 0) bytes += '\x41';  // an odd byte at the end
         return bytes;
     }
-    std::string bytes = kind == 0 ? "\xEF\xBB\xBF" + platform::Utf16ToUtf8(text)
-                                  : platform::Utf16ToAnsi(text);
+    std::string bytes = kind == 0 ? "\xEF\xBB\xBF" + varulo::platform::Utf16ToUtf8(text)
+                                  : varulo::platform::Utf16ToAnsi(text);
     for (int k = 0; k < 3 && !bytes.empty(); ++k) {
         const char stray[] = {'\xE3', '\x82', '\x81', '\xFF', '\x80'};
         bytes.insert(bytes.begin() + static_cast<long>(rng() % bytes.size()), stray[rng() % 5]);
@@ -64,7 +64,7 @@ std::string RandomFile(std::mt19937_64& rng, int kind) {
 
 // A piece's text; in the form AsciiBytes, its bytes widened, each of them
 // ASCII.
-std::u16string TextOf(const platform::TextPiece& piece) {
+std::u16string TextOf(const varulo::platform::TextPiece& piece) {
     if (piece.ascii.empty()) return std::u16string(piece.text);
     EXPECT_TRUE(piece.text.empty());
     std::u16string text;
@@ -80,14 +80,14 @@ TEST(TextPieces, PiecesMakeTheWholeText) {
     for (int i = 0; i < 4000; ++i) {
         const int kind = i % 4;
         const std::string bytes = RandomFile(rng, kind);
-        const platform::LoadedText whole = platform::DecodeTextFile(bytes, platform::AnsiToUtf16);
-        const auto form = i % 8 < 4 ? platform::PieceForm::Text : platform::PieceForm::AsciiBytes;
+        const varulo::platform::LoadedText whole = varulo::platform::DecodeTextFile(bytes, varulo::platform::AnsiToUtf16);
+        const auto form = i % 8 < 4 ? varulo::platform::PieceForm::Text : varulo::platform::PieceForm::AsciiBytes;
         for (size_t size : {1, 2, 3, 7, 64, 1 << 20}) {
             std::vector<std::u16string> pieces;
             double reached = 0;
-            const auto encoding = platform::DecodeTextFileInPieces(
-                bytes, platform::AnsiToUtf16,
-                [&](const platform::TextPiece& piece) {
+            const auto encoding = varulo::platform::DecodeTextFileInPieces(
+                bytes, varulo::platform::AnsiToUtf16,
+                [&](const varulo::platform::TextPiece& piece) {
                     pieces.push_back(TextOf(piece));
                     EXPECT_GE(piece.from, reached);
                     EXPECT_GT(piece.to, piece.from);
@@ -123,13 +123,13 @@ TEST(TextPieces, AsciiLinesComeAsBytes) {
     };
     const auto pieces = [](const std::string& bytes) {
         std::vector<Piece> got;
-        platform::DecodeTextFileInPieces(
-            bytes, platform::AnsiToUtf16,
-            [&](const platform::TextPiece& p) {
+        varulo::platform::DecodeTextFileInPieces(
+            bytes, varulo::platform::AnsiToUtf16,
+            [&](const varulo::platform::TextPiece& p) {
                 got.push_back({std::string(p.ascii), std::u16string(p.text)});
                 return true;
             },
-            platform::kPieceSize, platform::PieceForm::AsciiBytes);
+            varulo::platform::kPieceSize, varulo::platform::PieceForm::AsciiBytes);
         return got;
     };
     const std::vector<Piece> utf8 = {{"ci 0 0 1\r\nlc2\n", u""},
@@ -145,15 +145,15 @@ TEST(TextPieces, AsciiLinesComeAsBytes) {
 
 TEST(TextPieces, FalseStopsTheReading) {
     int taken = 0;
-    platform::DecodeTextFileInPieces("a\nb\nc\n", platform::AnsiToUtf16,
-                                     [&](const platform::TextPiece&) { return ++taken < 2; }, 1);
+    varulo::platform::DecodeTextFileInPieces("a\nb\nc\n", varulo::platform::AnsiToUtf16,
+                                     [&](const varulo::platform::TextPiece&) { return ++taken < 2; }, 1);
     EXPECT_EQ(taken, 2);
 }
 
 // A read that fails after some blocks: the pieces before it, then nothing.
 TEST(TextPieces, AFailedReadEndsWithNothing) {
     std::string_view file = "ci 0 0 1\nci 0 0 2\nci 0 0 3\nci 0 0 4\n";
-    const platform::ReadFn read = [&](char* into, std::size_t size) -> std::ptrdiff_t {
+    const varulo::platform::ReadFn read = [&](char* into, std::size_t size) -> std::ptrdiff_t {
         if (file.size() < 20) return -1;  // the disk fails in the third record
         const std::size_t n = std::min(size, file.size());
         file.copy(into, n);
@@ -161,9 +161,9 @@ TEST(TextPieces, AFailedReadEndsWithNothing) {
         return static_cast<std::ptrdiff_t>(n);
     };
     std::u16string joined;
-    const auto encoding = platform::DecodeFileInPieces(
-        read, 0, platform::AnsiToUtf16,
-        [&](const platform::TextPiece& piece) {
+    const auto encoding = varulo::platform::DecodeFileInPieces(
+        read, 0, varulo::platform::AnsiToUtf16,
+        [&](const varulo::platform::TextPiece& piece) {
             joined += piece.text;
             EXPECT_EQ(piece.to, 0.0);  // no size known, no shares
             return true;
@@ -176,7 +176,7 @@ TEST(TextPieces, AFailedReadEndsWithNothing) {
 // A file that has grown since its size was taken is read to its end.
 TEST(TextPieces, AFileLongerThanItsSizeIsReadWhole) {
     std::string_view file = "ci 0 0 1\nci 0 0 2\nci 0 0 3\nci 0 0 4";
-    const platform::ReadFn read = [&](char* into, std::size_t size) -> std::ptrdiff_t {
+    const varulo::platform::ReadFn read = [&](char* into, std::size_t size) -> std::ptrdiff_t {
         const std::size_t n = std::min(size, file.size());
         file.copy(into, n);
         file.remove_prefix(n);
@@ -184,14 +184,14 @@ TEST(TextPieces, AFileLongerThanItsSizeIsReadWhole) {
     };
     std::u16string joined;
     int pieces = 0;
-    const auto encoding = platform::DecodeFileInPieces(
-        read, 5, platform::AnsiToUtf16,
-        [&](const platform::TextPiece& piece) {
+    const auto encoding = varulo::platform::DecodeFileInPieces(
+        read, 5, varulo::platform::AnsiToUtf16,
+        [&](const varulo::platform::TextPiece& piece) {
             joined += piece.text;
             ++pieces;
             return true;
         });
-    EXPECT_EQ(encoding, platform::TextEncoding::Ansi);
+    EXPECT_EQ(encoding, varulo::platform::TextEncoding::Ansi);
     EXPECT_EQ(joined, u"ci 0 0 1\nci 0 0 2\nci 0 0 3\nci 0 0 4");
     EXPECT_GT(pieces, 1);
 }
@@ -205,15 +205,15 @@ TEST(TextPieces, FromAFile) {
     }
     std::u16string joined;
     const auto encoding =
-        platform::LoadTextFileInPieces(path.u16string(), [&](const platform::TextPiece& p) {
+        varulo::platform::LoadTextFileInPieces(path.u16string(), [&](const varulo::platform::TextPiece& p) {
             joined += p.text;
             return true;
         });
     EXPECT_EQ(encoding, TextEncoding::Utf8);
-    EXPECT_EQ(joined, platform::LoadTextFile(path.u16string())->text);
+    EXPECT_EQ(joined, varulo::platform::LoadTextFile(path.u16string())->text);
     std::filesystem::remove(path);
     bool called = false;
-    EXPECT_FALSE(platform::LoadTextFileInPieces(path.u16string(), [&](const platform::TextPiece&) {
+    EXPECT_FALSE(varulo::platform::LoadTextFileInPieces(path.u16string(), [&](const varulo::platform::TextPiece&) {
         return called = true;
     }));
     EXPECT_FALSE(called);

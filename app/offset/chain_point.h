@@ -18,7 +18,7 @@ struct TChainPt {
 // EllipsePtDeg.
 struct TChainFrame {
     double cx = 0, cy = 0;
-    TTurn tilt{1, 0};
+    varulo::TTurn tilt{1, 0};
 
     TChainPt Place(TChainPt p) const {
         return {cx + (tilt.cos * p.x - tilt.sin * p.y), cy + (tilt.sin * p.x + tilt.cos * p.y)};

@@ -24,7 +24,7 @@ TChain& Storage(int32_t steps) {
 
 void TLineSender::LineTo(TChainPt p) {
     const TChainPt q = frame_.Place(p);
-    if (rules::Coincide(last_.x, last_.y, q.x, q.y)) return;
+    if (varulo::rules::Coincide(last_.x, last_.y, q.x, q.y)) return;
     JG_.S_Line(last_.x, last_.y, q.x, q.y);
     last_ = q;
 }

@@ -17,6 +17,9 @@
 #include "common/detmath.h"
 #include "common/tolerances.h"
 
+using varulo::DetSinCos;
+using varulo::TurnOfDeg;
+
 namespace {
 
 using varulo::kTolerance;

@@ -96,19 +96,19 @@ int main(int argc, char** argv) {
         std::fputs("usage: pass_pauses FOLDER [ARCS [DIVISIONS]]\n", stderr);
         return 2;
     }
-    const std::u16string folder = platform::Utf8ToUtf16(argv[1]) + u"/";
+    const std::u16string folder = varulo::platform::Utf8ToUtf16(argv[1]) + u"/";
     const long long arcs = Number(argc > 2 ? argv[2] : nullptr, 1000);
     const long long divisions = Number(argc > 3 ? argv[3] : nullptr, 10000);
-    if (!platform::SaveBytesFile(folder + u"JWC_TEMP.TXT", Drawing(arcs)) ||
-        !platform::SaveBytesFile(folder + u"pass_pauses.dat", Settings(divisions))) {
+    if (!varulo::platform::SaveBytesFile(folder + u"JWC_TEMP.TXT", Drawing(arcs)) ||
+        !varulo::platform::SaveBytesFile(folder + u"pass_pauses.dat", Settings(divisions))) {
         std::fputs("pass_pauses: the folder cannot be written\n", stderr);
         return 2;
     }
-    platform::headless::SetEcho(false);
-    platform::SetEscapeKeyState(TimedEscapeKeyDown);
+    varulo::platform::headless::SetEcho(false);
+    varulo::platform::SetEscapeKeyState(TimedEscapeKeyDown);
     TForm1 form;
     form.ExePath = folder + u"pass_pauses.exe";
-    platform::Application::Run(form);
+    varulo::platform::Application::Run(form);
     const TPolls& p = Polls();
     std::printf("%s arcs x %s divisions: %s\n", Text(arcs).c_str(), Text(divisions).c_str(),
                 form.Written ? "written" : "NOT WRITTEN");

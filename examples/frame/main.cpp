@@ -57,14 +57,14 @@ TBox Selection(const TJGdata& d) {
 
 void Fail(const char* what, const std::u16string& why) {
     std::fprintf(stderr, "%s: %s: %s\n", frame::CommandName().c_str(), what,
-                 platform::Utf16ToUtf8(why).c_str());
+                 varulo::platform::Utf16ToUtf8(why).c_str());
 }
 
 }  // namespace
 
 int main() {
-    platform::FileError why;
-    const std::u16string exe = platform::ExecutablePath(&why);
+    varulo::platform::FileError why;
+    const std::u16string exe = varulo::platform::ExecutablePath(&why);
     if (exe.empty()) {
         Fail("cannot find its own folder", why);
         return 4;

@@ -21,15 +21,15 @@ namespace {
 constexpr double kDx = 10, kDy = 5;
 
 void Fail(const char* what, const std::u16string& name, const std::u16string& why) {
-    std::fprintf(stderr, "shift-lines: %s %s: %s\n", what, platform::Utf16ToUtf8(name).c_str(),
-                 platform::Utf16ToUtf8(why).c_str());
+    std::fprintf(stderr, "shift-lines: %s %s: %s\n", what, varulo::platform::Utf16ToUtf8(name).c_str(),
+                 varulo::platform::Utf16ToUtf8(why).c_str());
 }
 
 }  // namespace
 
 int main() {
-    platform::FileError why;
-    const std::u16string exe = platform::ExecutablePath(&why);
+    varulo::platform::FileError why;
+    const std::u16string exe = varulo::platform::ExecutablePath(&why);
     if (exe.empty()) {
         Fail("cannot find", u"its own folder", why);
         return 4;

@@ -108,7 +108,7 @@ int RunAccuracy(const HostArgs& args) {
         return kFailed;  // a bad argument fails like a drawing that cannot be read
     }
     TJGdata jg;
-    if (!jg.OpenTempFile(platform::Utf8ToUtf16(r.drawing)))
+    if (!jg.OpenTempFile(varulo::platform::Utf8ToUtf16(r.drawing)))
         return Fail(kName, "cannot read " + r.drawing);
     int number = 0;
     for (int i = 0; i < jg.EntN; ++i) {

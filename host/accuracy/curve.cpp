@@ -10,6 +10,12 @@
 #include "common/MyFunc.h"
 #include "common/detmath.h"
 
+using varulo::DetAtan2;
+using varulo::DetCos;
+using varulo::DetSin;
+using varulo::TTurn;
+using varulo::TurnOfDeg;
+
 namespace {
 
 constexpr double kDegree = std::numbers::pi / 180;

@@ -60,7 +60,7 @@ TDrawnOffset DrawnOffset(const TJwwEntCircle& c, double d) {
 TDrawnOffset DrawnOffset(const TJwwEntArc& a, double d, bool lineSegments, int32_t n) {
     // What is measured is the whole chain: Escape held elsewhere on the
     // desktop (which every program under Wine shares) must not stop it.
-    platform::SetEscapeKeyState(NeverHeld);
+    varulo::platform::SetEscapeKeyState(NeverHeld);
     TJGdata jg;
     jg.S_Init();
     bool abort = false;

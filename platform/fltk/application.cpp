@@ -5,7 +5,7 @@
 
 #include "platform/fltk/fltk.h"
 
-namespace platform {
+namespace varulo::platform {
 namespace fltk {
 namespace {
 
@@ -69,4 +69,4 @@ int Run(Form& form) {
 }
 
 }  // namespace Application
-}  // namespace platform
+}  // namespace varulo::platform

@@ -8,7 +8,7 @@
 
 #include "platform/fltk/fltk.h"
 
-namespace platform::fltk {
+namespace varulo::platform::fltk {
 namespace {
 
 std::string AsciiPart(const std::string& utf8) {
@@ -37,4 +37,4 @@ void NameWindow(Fl_Window& window, const std::string& utf8) {
     XFree(name.value);
 }
 
-}  // namespace platform::fltk
+}  // namespace varulo::platform::fltk

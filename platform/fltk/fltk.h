@@ -10,7 +10,7 @@
 
 #include "platform/forms.h"
 
-namespace platform::fltk {
+namespace varulo::platform::fltk {
 
 std::string ToUtf8(const std::u16string& text);
 std::u16string FromUtf8(const char* text);
@@ -132,4 +132,4 @@ private:
 // (the Escape poll looks for it).
 void RouteWindowCallback(Fl_Window& window, Form& form);
 
-}  // namespace platform::fltk
+}  // namespace varulo::platform::fltk

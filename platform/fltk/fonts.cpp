@@ -8,7 +8,7 @@
 
 #include "platform/fltk/fltk.h"
 
-namespace platform::fltk {
+namespace varulo::platform::fltk {
 namespace {
 
 void AddCharacters(FcCharSet& set, const std::u16string& text) {
@@ -62,4 +62,4 @@ void ChooseFace(const Form& form) {
     Fl::set_font(FL_HELVETICA, face.c_str());
 }
 
-}  // namespace platform::fltk
+}  // namespace varulo::platform::fltk

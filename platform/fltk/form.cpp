@@ -8,7 +8,7 @@
 #include "platform/fltk/fltk.h"
 #include "platform/system.h"
 
-namespace platform {
+namespace varulo::platform {
 namespace fltk {
 
 std::string ToUtf8(const std::u16string& text) { return Utf16ToUtf8(text); }
@@ -218,4 +218,4 @@ int Form::Top() const {
     return w && w->shown() ? w->y() - fltk::FrameOf(*w).top : top;
 }
 
-}  // namespace platform
+}  // namespace varulo::platform

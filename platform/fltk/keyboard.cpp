@@ -11,7 +11,7 @@
 #include "platform/fltk/fltk.h"
 #include "platform/system.h"
 
-namespace platform {
+namespace varulo::platform {
 namespace fltk {
 namespace {
 
@@ -171,4 +171,4 @@ const bool kAnswersForEscape = (SetEscapeKeyState(DisplayEscapeKeyDown), true);
 
 }  // namespace
 
-}  // namespace platform
+}  // namespace varulo::platform

@@ -3,7 +3,7 @@
 
 #include "platform/fltk/fltk.h"
 
-namespace platform::fltk {
+namespace varulo::platform::fltk {
 
 void Label::draw() {
     draw_box();
@@ -18,4 +18,4 @@ void Label::draw() {
     fl_pop_clip();
 }
 
-}  // namespace platform::fltk
+}  // namespace varulo::platform::fltk

@@ -9,7 +9,7 @@
 
 #include "platform/fltk/fltk.h"
 
-namespace platform {
+namespace varulo::platform {
 namespace fltk {
 namespace {
 
@@ -80,4 +80,4 @@ void ShowMessage(Form& owner, const std::u16string& text) {
 
 void Beep() { fl_beep(FL_BEEP_DEFAULT); }
 
-}  // namespace platform
+}  // namespace varulo::platform

@@ -12,7 +12,7 @@
 
 #include "platform/fltk/fltk.h"
 
-namespace platform::fltk {
+namespace varulo::platform::fltk {
 namespace {
 
 void SetDefaults(unsigned char (&options)[Fl::OPTION_LAST], unsigned char& read);
@@ -39,4 +39,4 @@ void SetDefaults(unsigned char (&options)[Fl::OPTION_LAST], unsigned char& read)
 
 void UseDefaultOptions() { UseDefaults(); }
 
-}  // namespace platform::fltk
+}  // namespace varulo::platform::fltk

@@ -10,7 +10,7 @@
 
 #include "platform/fltk/fltk.h"
 
-namespace platform::fltk {
+namespace varulo::platform::fltk {
 
 void Panel::Covers(const Fl_Widget& under, int x, int y, int w, int h) {
     covers_.push_back({&under, x, y, w, h});
@@ -53,4 +53,4 @@ void Panel::draw() {
     }
 }
 
-}  // namespace platform::fltk
+}  // namespace varulo::platform::fltk

@@ -14,7 +14,7 @@
 
 #include "platform/fltk/fltk.h"
 
-namespace platform {
+namespace varulo::platform {
 namespace fltk {
 namespace {
 
@@ -105,4 +105,4 @@ void Control::RepaintSoon() {
     if (fltk::Clock::now() - r.painted >= fltk::paintInterval) fltk::PaintPending();
 }
 
-}  // namespace platform
+}  // namespace varulo::platform

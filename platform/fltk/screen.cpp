@@ -19,7 +19,7 @@
 
 #include "platform/fltk/fltk.h"
 
-namespace platform::fltk {
+namespace varulo::platform::fltk {
 namespace {
 
 struct Rect {
@@ -139,4 +139,4 @@ void KeepFrame(Fl_Window& window) {
     if (x != window.x() || y != window.y()) window.position(x, y);
 }
 
-}  // namespace platform::fltk
+}  // namespace varulo::platform::fltk

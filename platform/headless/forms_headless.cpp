@@ -6,7 +6,7 @@
 #include "platform/headless/headless.h"
 #include "platform/system.h"
 
-namespace platform {
+namespace varulo::platform {
 namespace {
 
 struct State {
@@ -135,4 +135,4 @@ const std::vector<std::u16string>& Repaints() { return state().repaints; }
 void SetEcho(bool echo) { state().echo = echo; }
 }  // namespace headless
 
-}  // namespace platform
+}  // namespace varulo::platform

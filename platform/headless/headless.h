@@ -10,7 +10,7 @@
 
 #include "platform/forms.h"
 
-namespace platform::headless {
+namespace varulo::platform::headless {
 
 // Forgets every record, the user and the Escape script.
 void Reset();
@@ -35,4 +35,4 @@ const std::vector<std::u16string>& Repaints();
 // (status texts at most ten a second, the last one always). On by default.
 void SetEcho(bool echo);
 
-}  // namespace platform::headless
+}  // namespace varulo::platform::headless

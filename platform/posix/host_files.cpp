@@ -13,7 +13,7 @@
 
 #include "platform/host_files.h"
 
-namespace platform {
+namespace varulo::platform {
 
 namespace {
 
@@ -182,4 +182,4 @@ std::optional<std::string> ReadFileBytes(const std::string& name, ReadFailure& w
     }
 }
 
-}  // namespace platform
+}  // namespace varulo::platform

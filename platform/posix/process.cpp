@@ -20,7 +20,7 @@
 
 extern char** environ;
 
-namespace platform {
+namespace varulo::platform {
 
 namespace {
 
@@ -177,4 +177,4 @@ ProcessEnd RunProcess(const std::vector<std::string>& argv, double timeoutSecond
     return end;
 }
 
-}  // namespace platform
+}  // namespace varulo::platform

@@ -13,7 +13,7 @@
 #include "platform/encoding.h"
 #include "platform/system.h"
 
-namespace platform {
+namespace varulo::platform {
 
 namespace {
 
@@ -163,18 +163,10 @@ char* EncodeText(const char16_t* p, const char16_t* end, char* o) {
 }  // namespace
 
 std::u16string AnsiToUtf16(std::string_view bytes) {
-    std::u16string out(bytes.size(), u'\0');
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* const end = p + bytes.size();
-    char16_t* o = out.data();
-    while (p < end) {
-        const std::size_t run = WidenAscii(p, end, o);
-        p += run;
-        o += run;
-        if (p < end) p = DecodeCharacter(Tables(), p, end, o);
-    }
-    out.resize(static_cast<std::size_t>(o - out.data()));
-    return out;
+    const Cp932Tables& tables = Tables();
+    return WidenByRuns(bytes, [&](const unsigned char* p, const unsigned char* end, char16_t*& o) {
+        return DecodeCharacter(tables, p, end, o);
+    });
 }
 
 void AppendAnsi(std::u16string_view text, std::string& out) {
@@ -188,4 +180,4 @@ std::string Utf16ToAnsi(std::u16string_view text) {
     return out;
 }
 
-}  // namespace platform
+}  // namespace varulo::platform

@@ -11,7 +11,7 @@
 #include "platform/posix/system_name.h"
 #include "platform/system.h"
 
-namespace platform {
+namespace varulo::platform {
 
 namespace {
 
@@ -205,4 +205,4 @@ bool MoveOver(const std::u16string& from, const std::u16string& to) {
 
 }  // namespace os
 
-}  // namespace platform
+}  // namespace varulo::platform

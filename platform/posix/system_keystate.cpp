@@ -2,8 +2,8 @@
 // its own to ask; the X display's comes from the Linux window's backend.
 #include "platform/keystate.h"
 
-namespace platform {
+namespace varulo::platform {
 
 bool SystemEscapeKeyDown() { return false; }
 
-}  // namespace platform
+}  // namespace varulo::platform

@@ -9,7 +9,7 @@
 #include "platform/posix/system_name.h"
 #include "platform/system.h"
 
-namespace platform {
+namespace varulo::platform {
 
 FolderLock::FolderLock(const std::u16string& folder) {
     const auto os_name = posix::OsName(folder);
@@ -33,4 +33,4 @@ FolderLock::~FolderLock() {
     if (handle_ >= 0) close(static_cast<int>(handle_));
 }
 
-}  // namespace platform
+}  // namespace varulo::platform

@@ -6,7 +6,7 @@
 
 #include "platform/system.h"
 
-namespace platform {
+namespace varulo::platform {
 
 void PreferLargePages(void* p, std::size_t bytes) {
     constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
@@ -18,4 +18,4 @@ void PreferLargePages(void* p, std::size_t bytes) {
     if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
-}  // namespace platform
+}  // namespace varulo::platform

@@ -10,7 +10,7 @@
 
 #include "platform/encoding.h"
 
-namespace platform::posix {
+namespace varulo::platform::posix {
 
 namespace {
 
@@ -100,4 +100,4 @@ std::optional<std::string> FollowLinks(const std::string& name, int& error) {
     return std::nullopt;
 }
 
-}  // namespace platform::posix
+}  // namespace varulo::platform::posix

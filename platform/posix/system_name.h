@@ -8,7 +8,7 @@
 
 #include "platform/system.h"
 
-namespace platform::posix {
+namespace varulo::platform::posix {
 
 // The name in the bytes the OS takes, or nothing when the name is empty or
 // has no exact form for the OS: a NUL would cut it short, and a lone
@@ -31,4 +31,4 @@ FileError ErrorText(int error);
 // go round (error is then set).
 std::optional<std::string> FollowLinks(const std::string& name, int& error);
 
-}  // namespace platform::posix
+}  // namespace varulo::platform::posix

@@ -7,7 +7,7 @@
 #include "platform/posix/system_name.h"
 #include "platform/system.h"
 
-namespace platform {
+namespace varulo::platform {
 
 std::u16string ExecutablePath(FileError* why) {
     // readlink does not say how long the link is: grow until it fits.
@@ -27,4 +27,4 @@ std::u16string ExecutablePath(FileError* why) {
     return {};
 }
 
-}  // namespace platform
+}  // namespace varulo::platform

@@ -1,8 +1,8 @@
 // Standard streams: POSIX writes bytes as they are.
 #include "platform/system.h"
 
-namespace platform {
+namespace varulo::platform {
 
 void UseBinaryStandardOutput() {}
 
-}  // namespace platform
+}  // namespace varulo::platform

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-namespace platform {
+namespace varulo::platform {
 
 namespace win32 {
 
@@ -87,4 +87,4 @@ int Run(Form& form) {
 
 }  // namespace Application
 
-}  // namespace platform
+}  // namespace varulo::platform

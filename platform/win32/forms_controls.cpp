@@ -2,7 +2,7 @@
 // exists, in the object before and after.
 #include "platform/win32/forms_win32.h"
 
-namespace platform {
+namespace varulo::platform {
 
 using win32::WindowOf;
 
@@ -75,4 +75,4 @@ bool Form::IsOpen() const { return open_; }
 int Form::Left() const { return left; }
 int Form::Top() const { return top; }
 
-}  // namespace platform
+}  // namespace varulo::platform

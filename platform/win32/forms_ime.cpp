@@ -8,7 +8,7 @@
 #include <commctrl.h>
 #include <imm.h>
 
-namespace platform::win32 {
+namespace varulo::platform::win32 {
 
 namespace {
 
@@ -31,4 +31,4 @@ LRESULT CALLBACK NumberBoxProc(HWND edit, UINT message, WPARAM wp, LPARAM lp, UI
 
 void StartWithInputMethodOff(HWND edit) { SetWindowSubclass(edit, NumberBoxProc, kSubclassId, 0); }
 
-}  // namespace platform::win32
+}  // namespace varulo::platform::win32

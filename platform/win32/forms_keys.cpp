@@ -6,7 +6,7 @@
 #include "platform/system.h"
 #include "platform/win32/forms_win32.h"
 
-namespace platform {
+namespace varulo::platform {
 
 namespace {
 
@@ -117,4 +117,4 @@ const bool kAnswersForEscape = (SetEscapeKeyState(WindowEscapeKeyDown), true);
 
 }  // namespace
 
-}  // namespace platform
+}  // namespace varulo::platform

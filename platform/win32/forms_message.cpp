@@ -7,7 +7,7 @@
 #include "platform/system.h"
 #include "platform/win32/forms_win32.h"
 
-namespace platform {
+namespace varulo::platform {
 
 namespace {
 
@@ -72,4 +72,4 @@ void ShowMessage(Form& owner, const std::u16string& text) {
 
 void Beep() { MessageBeep(0xFFFF); }
 
-}  // namespace platform
+}  // namespace varulo::platform

@@ -11,7 +11,7 @@
 #include "platform/system.h"
 #include "platform/win32/forms_win32.h"
 
-namespace platform::win32 {
+namespace varulo::platform::win32 {
 
 namespace {
 
@@ -108,4 +108,4 @@ void ReleasePaintResources() {
     session().brushes.clear();
 }
 
-}  // namespace platform::win32
+}  // namespace varulo::platform::win32

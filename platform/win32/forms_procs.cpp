@@ -5,7 +5,7 @@
 
 #include "platform/win32/forms_win32.h"
 
-namespace platform::win32 {
+namespace varulo::platform::win32 {
 
 const wchar_t kFormClass[] = L"VaruloForm";
 const wchar_t kPanelClass[] = L"VaruloPanel";
@@ -142,4 +142,4 @@ bool RegisterClasses() {
     return registered;
 }
 
-}  // namespace platform::win32
+}  // namespace varulo::platform::win32

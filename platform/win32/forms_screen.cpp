@@ -8,7 +8,7 @@
 
 #include "platform/win32/forms_win32.h"
 
-namespace platform::win32 {
+namespace varulo::platform::win32 {
 
 namespace {
 
@@ -37,4 +37,4 @@ void PlaceOnScreen(Form& form) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-}  // namespace platform::win32
+}  // namespace varulo::platform::win32

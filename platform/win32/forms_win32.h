@@ -14,7 +14,7 @@
 
 #include "platform/forms.h"
 
-namespace platform::win32 {
+namespace varulo::platform::win32 {
 
 // What lives as long as the application.
 struct Session {
@@ -80,4 +80,4 @@ void PlaceOnScreen(Form& form);
 // whenever it gets the focus.
 void StartWithInputMethodOff(HWND edit);
 
-}  // namespace platform::win32
+}  // namespace varulo::platform::win32

@@ -5,7 +5,7 @@
 
 #include "platform/win32/forms_win32.h"
 
-namespace platform::win32 {
+namespace varulo::platform::win32 {
 
 namespace {
 
@@ -177,4 +177,4 @@ void DestroyFormWindow(Form& form) {
     DestroyWindow(window);
 }
 
-}  // namespace platform::win32
+}  // namespace varulo::platform::win32

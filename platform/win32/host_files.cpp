@@ -6,7 +6,7 @@
 #include "platform/system.h"
 #include "platform/win32/system_name.h"
 
-namespace platform {
+namespace varulo::platform {
 
 namespace {
 
@@ -187,4 +187,4 @@ std::optional<std::string> ReadFileBytes(const std::string& name, ReadFailure& w
     return bytes;
 }
 
-}  // namespace platform
+}  // namespace varulo::platform

@@ -14,7 +14,7 @@
 #include "platform/system.h"
 #include "platform/win32/system_name.h"
 
-namespace platform {
+namespace varulo::platform {
 
 namespace {
 
@@ -182,4 +182,4 @@ ProcessEnd RunProcess(const std::vector<std::string>& argv, double timeoutSecond
     return Await(process.get(), job.get(), timeoutSeconds);
 }
 
-}  // namespace platform
+}  // namespace varulo::platform

@@ -11,7 +11,7 @@
 #include "platform/system.h"
 #include "platform/win32/system_name.h"
 
-namespace platform {
+namespace varulo::platform {
 
 namespace win32 {
 bool AnsiIsUtf8() {
@@ -144,22 +144,12 @@ char* EncodeText(const char16_t* p, const char16_t* end, char* o) {
 std::u16string AnsiToUtf16(std::string_view bytes) {
     if (win32::AnsiIsUtf8()) return Utf8ToUtf16(bytes);
     // A byte gives at most one code unit in a single- or double-byte code page.
-    std::u16string out(bytes.size(), u'\0');
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* const end = p + bytes.size();
-    char16_t* o = out.data();
-    while (p < end) {
-        const std::size_t run = WidenAscii(p, end, o);
-        p += run;
-        o += run;
-        if (p == end) break;
+    return WidenByRuns(bytes, [](const unsigned char* p, const unsigned char* end, char16_t*& o) {
         const unsigned char* stop = BlockEnd(p, end);
         const int n = Decode(p, static_cast<std::size_t>(stop - p), MB_ERR_INVALID_CHARS, o);
         o = n > 0 ? o + n : DecodeCarefully(p, stop, o);
-        p = stop;
-    }
-    out.resize(static_cast<std::size_t>(o - out.data()));
-    return out;
+        return stop;
+    });
 }
 
 void AppendAnsi(std::u16string_view text, std::string& out) {
@@ -176,4 +166,4 @@ std::string Utf16ToAnsi(std::u16string_view text) {
     return out;
 }
 
-}  // namespace platform
+}  // namespace varulo::platform

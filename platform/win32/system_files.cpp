@@ -6,7 +6,7 @@
 #include "platform/system.h"
 #include "platform/win32/system_name.h"
 
-namespace platform {
+namespace varulo::platform {
 
 namespace {
 
@@ -240,4 +240,4 @@ bool MoveOver(const std::u16string& from, const std::u16string& to) {
 
 }  // namespace os
 
-}  // namespace platform
+}  // namespace varulo::platform

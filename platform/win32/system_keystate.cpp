@@ -4,7 +4,7 @@
 
 #include "platform/keystate.h"
 
-namespace platform {
+namespace varulo::platform {
 
 namespace {
 
@@ -25,4 +25,4 @@ bool SystemEscapeKeyDown() {
     return down;
 }
 
-}  // namespace platform
+}  // namespace varulo::platform

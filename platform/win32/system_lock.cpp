@@ -8,7 +8,7 @@
 #include "platform/system.h"
 #include "platform/win32/system_name.h"
 
-namespace platform {
+namespace varulo::platform {
 
 namespace {
 
@@ -61,4 +61,4 @@ FolderLock::~FolderLock() {
     if (state_ == State::Locked) CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
 
-}  // namespace platform
+}  // namespace varulo::platform

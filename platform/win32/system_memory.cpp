@@ -2,8 +2,8 @@
 // hold: blocks keep the ordinary pages.
 #include "platform/system.h"
 
-namespace platform {
+namespace varulo::platform {
 
 void PreferLargePages(void*, std::size_t) {}
 
-}  // namespace platform
+}  // namespace varulo::platform

@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-namespace platform::win32 {
+namespace varulo::platform::win32 {
 
 std::optional<std::wstring> WinName(std::u16string_view name) {
     if (name.empty() || name.find(u'\0') != std::u16string_view::npos) return std::nullopt;
@@ -55,4 +55,4 @@ std::wstring FollowLinks(const std::wstring& name) {
     return final;
 }
 
-}  // namespace platform::win32
+}  // namespace varulo::platform::win32

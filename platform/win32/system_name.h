@@ -10,7 +10,7 @@
 
 #include "platform/system.h"
 
-namespace platform::win32 {
+namespace varulo::platform::win32 {
 
 // The name as a wide string, or nothing when the name is empty or holds a
 // NUL, which would cut it short and so name some other file.
@@ -34,4 +34,4 @@ FileError ErrorText(DWORD error);
 // path, which may be written in another form (\\?\ and the drive or share).
 std::wstring FollowLinks(const std::wstring& name);
 
-}  // namespace platform::win32
+}  // namespace varulo::platform::win32

@@ -2,7 +2,7 @@
 #include "platform/win32/system_name.h"
 #include "platform/system.h"
 
-namespace platform {
+namespace varulo::platform {
 
 std::u16string ExecutablePath(FileError* why) {
     // GetModuleFileNameW fills the whole buffer when the path is cut short.
@@ -19,4 +19,4 @@ std::u16string ExecutablePath(FileError* why) {
     return {};
 }
 
-}  // namespace platform
+}  // namespace varulo::platform

@@ -5,11 +5,11 @@
 
 #include "platform/system.h"
 
-namespace platform {
+namespace varulo::platform {
 
 void UseBinaryStandardOutput() {
     std::fflush(stdout);
     _setmode(_fileno(stdout), _O_BINARY);
 }
 
-}  // namespace platform
+}  // namespace varulo::platform

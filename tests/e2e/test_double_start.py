@@ -20,6 +20,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import dialog  # noqa: E402
 import varulo  # noqa: E402
 
 PROGRAM = "varulo-batch"
@@ -83,63 +84,17 @@ class DoubleStart(unittest.TestCase):
             self.assertEqual(result.files, self.alone)
 
 
-class OpenWindow(unittest.TestCase):
+class OpenWindow(dialog.WindowOfEitherBuild):
     """The window holds its folder while it is open: a run started meanwhile
     in the same folder is refused, the batch command on standard error and
     a second window with a message box of its own, which the user sees
     before anything else of it (Linux under Xvfb, Varulo.exe under Wine)."""
 
-    @classmethod
-    def setUpClass(cls):
-        import xvfb
-        import wine
-        missing = xvfb.missing_tools()
-        if missing:
-            raise unittest.SkipTest("needs " + ", ".join(missing))
-        cls.windows = "Varulo" if varulo.emulator() else "varulo"
-        if not os.path.isfile(varulo.executable(cls.windows)):
-            raise unittest.SkipTest("no window in this build")
-        cls.xvfb, cls.wine = xvfb, wine
-        cls.display = xvfb.Display(1024, 768)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.display.close()
-
-    def open_window(self, drawing, settings):
-        from dialog import HEIGHT, WIDTH, CommandWindow
-        display, wine = self.display, self.wine
-        emulated = bool(varulo.emulator())
-
-        class Window(CommandWindow):
-            END_TIMEOUT = 60
-
-            def find(self):
-                self.id = display.wait_for_windows("^Varulo - ", alive=self.proc)[0]
-                if emulated:
-                    self.area = wine.client_area(display, self.id, (WIDTH, HEIGHT))
-
-            def click(self, point):
-                if emulated:
-                    wine.click(display, self.area, *point)
-                else:
-                    display.click(self.id, *point)
-
-        return Window(self.windows, drawing, settings, display.env())
-
-    def press(self, window, key):
-        if varulo.emulator():
-            self.wine.key(self.display, window, key)
-        else:
-            box = self.display.geometry(window)
-            self.display.point(window, box.width // 2, box.height // 2)
-            self.display.key(key)
-
     def test_a_run_beside_an_open_window_is_refused(self):
         from dialog import CANCEL_BUTTON
         drawing = b"ci 0 0 10\r\n"
         settings = varulo.settings_bytes(varulo.default_settings(r1=2))
-        with self.open_window(drawing, settings) as window:
+        with self.window(drawing, settings) as window:
             folder = window.folder
             before = folder.files()
             # The batch command beside it: standard error only.

@@ -21,14 +21,8 @@ import varulo  # noqa: E402
 SOURCES = ["app/Unit1.cpp", "app/command_run.cpp", "app/settings.cpp",
            "platform/win32/forms_app.cpp", "platform/system.h", "platform/win32/system_files.cpp",
            "platform/win32/system_name.cpp"]
-# Design texts that are replaced before the window is first shown, and the
-# exchange layer's words for a developer about the old exchange file, which
-# the command reads to say them in Japanese.
-NEVER_SHOWN = {"（20個まで登録可）", "LabelM",
-               "the old file was removed, so the host finds no commands",
-               "the old file was emptied, so the host finds no commands",
-               "the old file could not be removed or emptied either, so the host will find its "
-               "own selection again"}
+# Design texts that are replaced before the window is first shown.
+NEVER_SHOWN = {"（20個まで登録可）", "LabelM"}
 # A literal in one of C++'s string forms, and the literals that stand side
 # by side (C++ joins them into one).
 LITERAL = re.compile(r'(?:u|L)?"((?:[^"\\]|\\.)*)"')

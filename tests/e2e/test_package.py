@@ -19,9 +19,8 @@ cross-built with the same toolchain and runs under Wine.
   stops at the installed header's own message;
 - a comment of four words that reads back as no line (examples/frame);
 - a caller with headers of its own named as ours (platform/system.h,
-  common/MyFunc.h), and with a DetSin function of its own (with the static
-  library that links once our own names are in a namespace of ours:
-  OWN_NAMES_LINK below).
+  common/MyFunc.h), and with a DetSin function of its own, which links
+  against the static library too: our own names stand in namespace varulo.
 """
 
 import os
@@ -34,11 +33,6 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import varulo  # noqa: E402
-
-# Set to True once the static libraries keep their own names (DetSin,
-# RealOf, ...) in a namespace of the project: a command with a DetSin of
-# its own then links against them too.
-OWN_NAMES_LINK = False
 
 DRAWING = b"lg2\r\nly3\r\nlc4\r\n0 0 100 0\r\nlc6\r\nlt2\r\n1 1 2 2\r\nci 0 0 10\r\n"
 # shift-lines: each line again, 10 right and 5 up, in its own attributes
@@ -54,6 +48,7 @@ FRAMED = (b"lg2\r\nly3\r\nlc4\r\nlt2\r\nh# \" framed by frame\r\n"
 HEADERS = [
     "include/varulo/common/MyFunc.h",
     "include/varulo/exchange/JwwGaibu.h",
+    "include/varulo/exchange/kinds.h",
     "include/varulo/exchange/read_report.h",
     "include/varulo/exchange/views.h",
     "include/varulo/platform/system.h",
@@ -308,7 +303,6 @@ class Package(unittest.TestCase):
         build(build_dir)
         self.run_command(os.path.join(build_dir, "frame" + varulo.exe_suffix()), 4, FRAMED)
 
-    @unittest.skipUnless(OWN_NAMES_LINK, "our own names are not yet in a namespace of ours")
     def test_own_detsin_with_the_static_library(self):
         build_dir = self.folder("frame-detsin")
         configure(self.example("frame"), build_dir, *self.against_prefix(), "-DFRAME_OWN_DETSIN=ON")

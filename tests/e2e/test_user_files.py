@@ -28,6 +28,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import dialog  # noqa: E402
 import varulo  # noqa: E402
 
 PROGRAM = "varulo-batch"
@@ -418,50 +419,16 @@ class UserFiles(unittest.TestCase):
                           host.stderr)
 
 
-class WindowWithoutTheHost(unittest.TestCase):
+class WindowWithoutTheHost(dialog.WindowOfEitherBuild):
     """Varulo's window started by a double click, without JWC_TEMP.TXT (the
     Linux window under Xvfb, Varulo.exe under Wine): it opens as usual, OK
     shows the message in a box of its own, and the run ends with status 5,
     no exchange file made and the distance typed before OK saved."""
 
-    @classmethod
-    def setUpClass(cls):
-        import xvfb
-        import wine
-        missing = xvfb.missing_tools()
-        if missing:
-            raise unittest.SkipTest("needs " + ", ".join(missing))
-        cls.program = "Varulo" if varulo.emulator() else "varulo"
-        if not os.path.isfile(varulo.executable(cls.program)):
-            raise unittest.SkipTest("no window in this build")
-        cls.xvfb, cls.wine = xvfb, wine
-        cls.display = xvfb.Display(1024, 768)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.display.close()
-
-    def press(self, window, key):
-        if varulo.emulator():
-            self.wine.key(self.display, window, key)
-        else:
-            box = self.display.geometry(window)
-            self.display.point(window, box.width // 2, box.height // 2)
-            self.display.key(key)
-
     def test_ok_says_that_the_cad_program_starts_it(self):
-        from dialog import HEIGHT, WIDTH, CommandWindow, edit
+        from dialog import edit
         display, wine, emulated = self.display, self.wine, bool(varulo.emulator())
-
-        class Window(CommandWindow):
-            END_TIMEOUT = 60
-
-            def find(self):
-                self.id = display.wait_for_windows("^Varulo - ", alive=self.proc)[0]
-                self.area = (wine.client_area(display, self.id, (WIDTH, HEIGHT)) if emulated
-                             else None)
-
-        with Window(self.program, None, settings(r1=2), display.env()) as w:
+        with self.window(None, settings(r1=2)) as w:
             # Slot 1's box, retyped: OK takes it although it draws nothing.
             x, y = edit(1)
             if emulated:

@@ -8,6 +8,7 @@ import re
 import signal
 import threading
 import time
+import unittest
 
 import varulo
 import xvfb
@@ -539,3 +540,53 @@ class SeenOnBothBuilds:
             self.assertEqual(w.end(), 0)
             self.assertEqual(w.exchange(), written)
             self.assertEqual(w.settings(), saved)
+
+
+class WindowOfEitherBuild(unittest.TestCase):
+    """A test of the window of whichever build runs it (the Linux window
+    under Xvfb, Varulo.exe under Wine) on a display of the class's own: its
+    window found and clicked in its client area, and keys pressed in it or
+    in a message box of its."""
+
+    @classmethod
+    def setUpClass(cls):
+        import wine
+        missing = xvfb.missing_tools()
+        if missing:
+            raise unittest.SkipTest("needs " + ", ".join(missing))
+        cls.program = "Varulo" if varulo.emulator() else "varulo"
+        if not os.path.isfile(varulo.executable(cls.program)):
+            raise unittest.SkipTest("no window in this build")
+        cls.wine = wine
+        cls.display = xvfb.Display(1024, 768)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+
+    def window(self, drawing, settings):
+        display, wine, emulated = self.display, self.wine, bool(varulo.emulator())
+
+        class Window(CommandWindow):
+            END_TIMEOUT = 60
+
+            def find(self):
+                self.id = display.wait_for_windows("^Varulo - ", alive=self.proc)[0]
+                self.area = (wine.client_area(display, self.id, (WIDTH, HEIGHT)) if emulated
+                             else None)
+
+            def click(self, point):
+                if emulated:
+                    wine.click(display, self.area, *point)
+                else:
+                    display.click(self.id, *point)
+
+        return Window(self.program, drawing, settings, display.env())
+
+    def press(self, window, key):
+        if varulo.emulator():
+            self.wine.key(self.display, window, key)
+        else:
+            box = self.display.geometry(window)
+            self.display.point(window, box.width // 2, box.height // 2)
+            self.display.key(key)
