@@ -170,15 +170,8 @@ std::u16string_view TTokenizer::F(int i) const {
     return wide_[static_cast<size_t>(i)];
 }
 
-std::string_view TTokenizer::A(int i) const {
-    return ascii_ && i >= 0 && i < N() ? narrow_[static_cast<size_t>(i)] : std::string_view();
-}
-
-double TTokenizer::Real(int i) const {
-    if (!ascii_) return RealOf(F(i));
-    const std::string_view field = A(i);
-    double v;
-    return varulo::ReadPlainDecimal(field, v) ? v : StrToFloatN(field);
+double TTokenizer::OtherReal(int i) const {
+    return ascii_ ? StrToFloatN(A(i)) : RealOf(F(i));
 }
 
 int32_t TTokenizer::Int(int i) const { return ascii_ ? StrToIntN(A(i)) : IntOf(F(i)); }
