@@ -50,59 +50,75 @@ TBinary Split(double v) {
     return {(bits & ((1ull << 52) - 1)) | (1ull << 52), 1075 - biased, biased - 1023};
 }
 
-// floor(|v| * 10^k) and whether the rest is below, at or above one half
-// (-1, 0, 1); k in 0..19 and s in 1..127 keep the product within 128 bits.
-// The bit below the integer says which half the rest lies in; the bits
-// below that whether it lies exactly at one half.
-uint64_t Scaled(const TBinary& b, int k, int& half) {
+// The smallest double at or above 10^j, for j from -4 to 15: |v| >= 10^j
+// exactly when |v| >= kAtLeastPow10[j + 4]. From 1 on the powers are exact
+// doubles; the nearest doubles to 0.1 ... 0.0001 all lie above the powers.
+constexpr double kAtLeastPow10[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+                                    1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The power of ten of |v|, floor(log10 |v|), for 2^e2 <= |v| < 2^(e2+1),
+// -16 <= e2 <= 49: floor(e2 * log10 2) is that power or one less, and one
+// comparison tells which. No branch: which way it goes follows the digits.
+int PowerOfTen(double v, int e2) {
+    const int low = (e2 * 78913) >> 18;
+    return low + (std::fabs(v) >= kAtLeastPow10[low + 1 + 4]);
+}
+
+// floor(|v| * 10^k) rounded half to even; k in 0..19 and s in 1..127 keep
+// the product x within 128 bits. The bit below the integer says whether the
+// rest reaches one half, and the bits below it, all zero exactly when x has
+// at least s - 1 trailing zero bits, whether it lies past it: 10^k is 5^k,
+// odd, times 2^k. No branch: the rounding of each value is a coin toss.
+uint64_t Rounded(const TBinary& b, int k) {
     const TU128 x = static_cast<TU128>(b.f) * kPow10[k];
-    const TU128 q = x >> (b.s - 1);
-    const bool upper = (q & 1) != 0;
-    const bool exact = q << (b.s - 1) == x;
-    half = !upper ? -1 : exact ? 0 : 1;
-    return static_cast<uint64_t>(q >> 1);
+    const auto q = static_cast<uint64_t>(x >> (b.s - 1));
+    const uint64_t n = q >> 1;
+    const bool pastHalf = std::countr_zero(b.f) + k < b.s - 1;
+    return n + (q & (pastHalf | n) & 1);
 }
 
 // The fifteen digits of |v| rounded half to even, and the power of ten of
 // the first one, as printf's %.15g chooses them.
+// 2^-16 <= |v| < 10^15.
 bool Round15(double v, uint64_t& digits, int& e10) {
     const TBinary b = Split(v);
-    if (b.e2 < -16 || b.s <= 0) return false;
-    // floor(e2 * log10 2): the power of ten of |v| or one less.
-    e10 = (b.e2 * 78913) >> 18;
-    int half = 0;
-    uint64_t n = Scaled(b, 14 - e10, half);
-    if (n >= kHigh) {
-        ++e10;
-        n = Scaled(b, 14 - e10, half);
-    }
-    if (n < kLow || n >= kHigh) return false;
-    if (half > 0 || (half == 0 && (n & 1))) ++n;
-    if (n == kHigh) {
+    e10 = PowerOfTen(v, b.e2);
+    uint64_t n = Rounded(b, 14 - e10);
+    if (n == kHigh) {  // 9.99...95 and up: the rounding carried into a new digit
         n = kLow;
         ++e10;
     }
+    if (n < kLow || n >= kHigh) return false;
     digits = n;
     return true;
-}
-
-// The eight decimal digits of x < 10^8 as the bytes of one word, each byte
-// a digit's value, the first digit in the lowest byte: x is split into two
-// halves of four digits, each of them into two of two, each of those into
-// two single digits, all lanes of a level at once. The divisions by 100 and
-// by 10 are multiplications that are exact for the lanes' ranges.
-uint64_t EightDigits(uint32_t x) {
-    uint64_t w = x / 10000 | static_cast<uint64_t>(x % 10000) << 32;
-    uint64_t t = (w * 10486) >> 20 & 0x0000007F0000007Full;
-    w = t | (w - 100 * t) << 16;
-    t = (w * 103) >> 10 & 0x000F000F000F000Full;
-    return t | (w - 10 * t) << 8;
 }
 
 // The words are stored as text: their lowest byte comes first.
 static_assert(std::endian::native == std::endian::little);
 
 constexpr uint64_t kZeros = 0x3030303030303030ull;  // '0' in every byte
+
+// The four digits of every number below 10^4 as the bytes of a word, the
+// first digit lowest (40 kB): a block of four digits is one load instead of
+// a dozen operations.
+struct TFourDigits {
+    uint32_t text[10000];
+};
+
+constexpr TFourDigits MakeFourDigits() {
+    TFourDigits t{};
+    for (uint32_t x = 0; x < 10000; ++x)
+        t.text[x] = (0x30 + x / 1000) | (0x30 + x / 100 % 10) << 8 | (0x30 + x / 10 % 10) << 16 |
+                    (0x30 + x % 10) << 24;
+    return t;
+}
+
+constexpr TFourDigits kFourDigits = MakeFourDigits();
+
+// The eight digits of x < 10^8 as the text of one word, the first lowest.
+uint64_t EightDigits(uint32_t x) {
+    return kFourDigits.text[x / 10000] | static_cast<uint64_t>(kFourDigits.text[x % 10000]) << 32;
+}
 
 // The fifteen digits of n, 10^14 <= n < 10^15, as the text in the low
 // fifteen bytes of a 128-bit word, the first digit lowest; the count of
@@ -116,10 +132,13 @@ struct TDigits {
 TDigits FifteenDigits(uint64_t n) {
     const uint64_t high = EightDigits(static_cast<uint32_t>(n / 100000000));  // a zero first
     const uint64_t low = EightDigits(static_cast<uint32_t>(n % 100000000));
-    const TU128 text = static_cast<TU128>(low + kZeros) << 56 | (high + kZeros) >> 8;
-    // The last digit is the highest byte: zeros at the end are zero bytes at
-    // the top of the word.
-    return {text, low == 0 ? 8 + std::countl_zero(high) / 8 : std::countl_zero(low) / 8};
+    const TU128 text = static_cast<TU128>(low) << 56 | high >> 8;
+    // The last digit is the highest byte: '0's at the end are zero bytes at
+    // the top of the word once '0' is taken off every byte. The first digit
+    // is never 0.
+    const uint64_t lowValues = low ^ kZeros, highValues = high ^ kZeros;
+    return {text, lowValues == 0 ? 8 + std::countl_zero(highValues) / 8
+                                 : std::countl_zero(lowValues) / 8};
 }
 
 // The text with a point inserted after its first p bytes (1 <= p <= 15);
@@ -221,9 +240,14 @@ void Store(char* o, const TText& t) {
 
 }  // namespace
 
+// The bits of a positive double order as its value does.
+constexpr uint64_t kLeast = std::bit_cast<uint64_t>(0x1p-16);
+constexpr uint64_t kBeyond = std::bit_cast<uint64_t>(1e15);
+
 int Digits15(double v, char* out, char* copy) {
-    // NaN and the infinities fail the comparison too.
-    if (!(std::fabs(v) < 1e15) || v == 0) return 0;
+    // Zero, the subnormals, the infinities and NaN fall outside too.
+    const uint64_t magnitude = std::bit_cast<uint64_t>(v) & ~(uint64_t(1) << 63);
+    if (magnitude < kLeast || magnitude >= kBeyond) return 0;
     uint64_t n = 0;
     int e10 = 0;
     if (!Round15(v, n, e10)) return 0;

@@ -44,15 +44,6 @@ size_t NextSpecial(std::u16string_view line, size_t k) {
         Special<char16_t>);
 }
 
-size_t NextSpecial(std::string_view line, size_t k) {
-    return wordscan::Next(
-        line, k,
-        [](uint64_t w) {
-            return wordscan::AnyByteBelow(w, '"' + 1) | wordscan::AnyByteEqual(w, '=');
-        },
-        Special<char>);
-}
-
 // The open field's part before the quote and the rest of the line after it.
 template <class Ch>
 std::basic_string_view<Ch> JoinAroundQuote(std::basic_string_view<Ch> line, size_t start,
@@ -87,6 +78,64 @@ void SplitInto(std::basic_string_view<Ch> line, std::vector<std::basic_string_vi
     fields.push_back(line.substr(start));
 }
 
+// The special bytes of eight ASCII bytes, each marked by its top bit, all of
+// them exactly: a byte below the quote's successor, or the equals sign. The
+// sums stay within their bytes; a byte from 0x80 on, which an ASCII line
+// has none of, is taken without its top bit, and the caller looks at the
+// byte itself.
+uint64_t SpecialMarks(uint64_t w) {
+    constexpr uint64_t kEach = wordscan::kByteLanes;
+    const uint64_t low = w & kEach * 0x7F;
+    const uint64_t below = ~(low + kEach * (0x80 - ('"' + 1)));
+    const uint64_t equal = ~((low ^ kEach * '=') + kEach * 0x7F);
+    return (below | equal) & wordscan::kByteHighs;
+}
+
+// SplitInto for a line of ASCII bytes: every special byte of a word is found
+// from the word's marks, one after the other, without loading the word
+// again; the last word overlaps the one before it.
+void SplitAscii(std::string_view line, std::vector<std::string_view>& fields,
+                std::string& joined) {
+    fields.clear();
+    size_t start = 0;  // of the open field
+    // The special byte at k: true when it gives the rest of the line away.
+    const auto special = [&](size_t k) {
+        const char c = line[k];
+        if (c == '=') {
+            fields.push_back(line.substr(start));
+            return true;
+        }
+        if (c == '"') {
+            fields.push_back(JoinAroundQuote(line, start, k, joined));
+            return true;
+        }
+        if (IsSeparator(c)) {
+            if (k > start) fields.push_back(line.substr(start, k - start));
+            start = k + 1;
+        }
+        return false;
+    };
+    const auto word = [&](size_t at, uint64_t marks) {
+        for (; marks; marks &= marks - 1)
+            if (special(at + static_cast<size_t>(std::countr_zero(marks)) / 8)) return true;
+        return false;
+    };
+    const size_t size = line.size();
+    size_t k = 0;
+    for (; k + 8 <= size; k += 8)
+        if (word(k, SpecialMarks(wordscan::Load(line.data() + k)))) return;
+    if (k < size && size >= 8) {
+        // The last eight bytes, less those already seen.
+        const size_t at = size - 8;
+        if (word(at, SpecialMarks(wordscan::Load(line.data() + at)) & ~uint64_t(0) << 8 * (k - at)))
+            return;
+    } else {
+        for (; k < size; ++k)
+            if (Special(line[k]) && special(k)) return;
+    }
+    fields.push_back(line.substr(start));
+}
+
 }  // namespace
 
 void TTokenizer::Split(std::u16string_view line) {
@@ -98,7 +147,7 @@ void TTokenizer::Split(std::u16string_view line) {
 void TTokenizer::Split(std::string_view asciiLine) {
     ascii_ = true;
     wideDone_ = false;
-    SplitInto(asciiLine, narrow_, joinedNarrow_);
+    SplitAscii(asciiLine, narrow_, joinedNarrow_);
 }
 
 // Every field at once, so that the views handed out stay valid together.
@@ -121,15 +170,8 @@ std::u16string_view TTokenizer::F(int i) const {
     return wide_[static_cast<size_t>(i)];
 }
 
-std::string_view TTokenizer::A(int i) const {
-    return ascii_ && i >= 0 && i < N() ? narrow_[static_cast<size_t>(i)] : std::string_view();
-}
-
-double TTokenizer::Real(int i) const {
-    if (!ascii_) return RealOf(F(i));
-    const std::string_view field = A(i);
-    double v;
-    return varulo::ReadPlainDecimal(field, v) ? v : StrToFloatN(field);
+double TTokenizer::OtherReal(int i) const {
+    return ascii_ ? StrToFloatN(A(i)) : RealOf(F(i));
 }
 
 int32_t TTokenizer::Int(int i) const { return ascii_ ? StrToIntN(A(i)) : IntOf(F(i)); }

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/decimal.h"
+
 namespace varulo {
 
 // One object serves a whole file. The fields are views into the line, which
@@ -30,15 +32,23 @@ public:
     int N() const { return static_cast<int>(ascii_ ? narrow_.size() : wide_.size()); }
     // Field i, or the empty text when the line has no field i.
     std::u16string_view F(int i) const;
-    double Real(int i) const;
+    // A plain decimal of an ASCII line, nearly every field of a file, is
+    // read here, without a call; the rest by the general way.
+    double Real(int i) const {
+        double v;
+        return ascii_ && ReadPlainDecimal(A(i), v) ? v : OtherReal(i);
+    }
     int32_t Int(int i) const;
     // Whether the line was split from ASCII bytes, and then field i as
     // those bytes (empty when there is none).
     bool Ascii() const { return ascii_; }
-    std::string_view A(int i) const;
+    std::string_view A(int i) const {
+        return ascii_ && i >= 0 && i < N() ? narrow_[static_cast<size_t>(i)] : std::string_view();
+    }
 
 private:
     void Widen() const;
+    double OtherReal(int i) const;
 
     bool ascii_ = false;
     std::vector<std::string_view> narrow_;

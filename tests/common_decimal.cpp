@@ -53,6 +53,19 @@ const Case kCases[] = {
     {"900719925474099.10", true},    // its zero dropped, the rest is exact
     {"1234567890.123456789", false}, // twenty digits
     {"0.0000000000000000001", false},
+    // From eight to sixteen bytes the integer and the fraction are read a
+    // word each; longer runs on either side go digit by digit.
+    {"12345678.1234567", true},
+    {"-1.0000000", true},
+    {"00000000.0000001", true},
+    {"1.23456789", true},
+    {"123456789.5", true},
+    {"12345678", true},
+    {"1234.56.7", false},
+    {"12345.6-8", false},
+    {"1234 5.67", false},
+    {"1234567.", false},
+    {".1234567", false},
     {"", false},
     {"-", false},
     {".5", false},

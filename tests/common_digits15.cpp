@@ -138,6 +138,23 @@ TEST(Digits15, TiesAndTheirNeighbours) {
     EXPECT_EQ(ties, 200000);
 }
 
+// Around every power of ten in the magnitudes taken the first digit moves
+// by one place: the power itself (as read from its text), a few doubles
+// either side, and the same of minus the power.
+TEST(Digits15, AroundThePowersOfTen) {
+    for (int j = -4; j <= 14; ++j) {
+        const std::string text = "1e" + std::to_string(j);
+        double p = 0;
+        std::from_chars(text.data(), text.data() + text.size(), p);
+        for (double v = p, down = p, k = 0; k < 4; ++k) {
+            v = std::nextafter(v, 1e300);
+            down = std::nextafter(down, 0.0);
+            for (double w : {p, v, down, -p, -v, -down})
+                ASSERT_EQ(Fast(w), General15(w)) << std::hexfloat << w;
+        }
+    }
+}
+
 // FloatToChars takes the same text for every value, with either path.
 TEST(Digits15, FloatToCharsAgrees) {
     for (double v : {1.0, -2.5, 1e-7, 1.5e20, 1e15, 0.1, -1e-300, 123456.789}) {
