@@ -1,6 +1,8 @@
 // UTF-16 file names to the byte names of the OS, and back.
 #include "platform/posix/system_name.h"
 
+#include <langinfo.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,7 +81,25 @@ std::u16string FromOsName(std::string_view bytes) {
     return out;
 }
 
-FileError ErrorText(int error) { return Utf8ToUtf16(std::strerror(error)); }
+// The user's language for the system's reasons, as the environment names it
+// (LC_ALL, LC_MESSAGES, LANG), when its texts are UTF-8; null otherwise.
+// The program's own locale stays "C", so numbers are never touched.
+locale_t ReasonLocale() {
+    static const locale_t chosen = [] {
+        const locale_t loc = newlocale(LC_CTYPE_MASK | LC_MESSAGES_MASK, "", locale_t{});
+        if (loc && std::strcmp(nl_langinfo_l(CODESET, loc), "UTF-8") == 0) return loc;
+        if (loc) freelocale(loc);
+        return locale_t{};
+    }();
+    return chosen;
+}
+
+// A Japanese user reads デバイスに空き領域がありません where the system has
+// a translation; the English text where it has none.
+FileError ErrorText(int error) {
+    const locale_t loc = ReasonLocale();
+    return Utf8ToUtf16(loc ? strerror_l(error, loc) : std::strerror(error));
+}
 
 std::optional<std::string> FollowLinks(const std::string& name, int& error) {
     constexpr int kMostLinks = 40;  // as the kernel follows at most

@@ -1,5 +1,6 @@
 """The same bytes under a German locale (decimal comma, other collation) as
-under the C locale.
+under the C locale; and the system's reasons in a message in the user's
+language.
 
 A locale de_DE.UTF-8 is generated into a temporary folder (localedef) and
 put in force inside each process by a small preloaded library that calls
@@ -133,6 +134,47 @@ class GermanLocale(unittest.TestCase):
                                       capture_output=True, timeout=600)
                 self.assertEqual(proc.returncode, 0,
                                  proc.stdout.decode("utf-8", "replace")[-3000:])
+
+
+class JapaneseReasons(unittest.TestCase):
+    """A Japanese user reads the system's reason inside a message in
+    Japanese, as the environment's locale names it."""
+
+    @classmethod
+    def setUpClass(cls):
+        if varulo.emulator():
+            raise unittest.SkipTest("under Wine the reasons are Windows' own")
+        if shutil.which("localedef") is None:
+            raise unittest.SkipTest("localedef is missing (package locales)")
+        cls.dir = tempfile.mkdtemp(prefix="varulo-locale-")
+        name = "ja_JP.UTF-8"
+        subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8", os.path.join(cls.dir, name)],
+                       capture_output=True)
+        if not os.path.isdir(os.path.join(cls.dir, name)):
+            shutil.rmtree(cls.dir, ignore_errors=True)
+            raise unittest.SkipTest("localedef cannot build ja_JP")
+        cls.japanese = {"LC_ALL": name, "LANG": name, "LOCPATH": cls.dir, "LANGUAGE": ""}
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.dir, ignore_errors=True)
+
+    def reason(self, env):
+        """What varulo-batch says of an exchange file that is a loop of links."""
+        with varulo.Folder("varulo-batch", settings=varulo.default_settings(r1=2)) as folder:
+            os.symlink(varulo.EXCHANGE, os.path.join(folder.path, varulo.EXCHANGE))
+            result = folder.run(env=env)
+        self.assertEqual(result.status, 5, result.stderr_text())
+        return re.search(r"（(.*)）", result.stderr_text()).group(1)
+
+    def test_the_reason_in_the_users_language(self):
+        translated = self.reason(self.japanese)
+        if translated == "Too many levels of symbolic links":
+            self.skipTest("the C library has no Japanese texts (package libc-l10n)")
+        self.assertEqual(translated, "シンボリックリンクの階層が多すぎます")
+        for env in ({"LC_ALL": "C", "LANG": "C"}, {"LC_ALL": "C.UTF-8", "LANG": "C.UTF-8"}):
+            with self.subTest(locale=env["LC_ALL"]):
+                self.assertEqual(self.reason(env), "Too many levels of symbolic links")
 
 
 if __name__ == "__main__":
