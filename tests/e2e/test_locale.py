@@ -34,28 +34,39 @@ def compiler():
     return None
 
 
+def built_locale(source, name):
+    """A temporary folder holding the locale `name` (for LOCPATH), built by
+    localedef from `source` in UTF-8, and a sanitizer suppression file
+    beside it; the test is skipped where it cannot be built."""
+    if shutil.which("localedef") is None:
+        raise unittest.SkipTest("localedef is missing (package locales)")
+    folder = tempfile.mkdtemp(prefix="varulo-locale-")
+    proc = subprocess.run(["localedef", "-i", source, "-f", "UTF-8", os.path.join(folder, name)],
+                          capture_output=True)
+    if not os.path.isdir(os.path.join(folder, name)):
+        shutil.rmtree(folder, ignore_errors=True)
+        raise unittest.SkipTest(f"localedef cannot build {source}: "
+                                + proc.stderr.decode("utf-8", "replace").strip())
+    # glibc keeps a small allocation of the locale's name for good.
+    suppressions = os.path.join(folder, "lsan.supp")
+    with open(suppressions, "w") as f:
+        f.write("leak:__argz_add_sep\n")
+    return folder, suppressions
+
+
+def quiet_sanitizer(suppressions):
+    return {"LSAN_OPTIONS": "print_suppressions=0:suppressions=" + suppressions}
+
+
 class GermanLocale(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         if varulo.emulator():
             raise unittest.SkipTest("under Wine the locale is Windows' own, not the environment's")
-        for tool in ("localedef",):
-            if shutil.which(tool) is None:
-                raise unittest.SkipTest(f"{tool} is missing (package locales)")
         cxx = compiler()
         if cxx is None:
             raise unittest.SkipTest("no C++ compiler to build the locale preload")
-        cls.dir = tempfile.mkdtemp(prefix="varulo-locale-")
-        proc = subprocess.run(["localedef", "-i", "de_DE", "-f", "UTF-8",
-                               os.path.join(cls.dir, LOCALE)], capture_output=True)
-        if not os.path.isdir(os.path.join(cls.dir, LOCALE)):
-            shutil.rmtree(cls.dir, ignore_errors=True)
-            raise unittest.SkipTest("localedef cannot build de_DE: "
-                                    + proc.stderr.decode("utf-8", "replace").strip())
-        # glibc keeps a small allocation of the locale's name for good.
-        cls.suppressions = os.path.join(cls.dir, "lsan.supp")
-        with open(cls.suppressions, "w") as f:
-            f.write("leak:__argz_add_sep\n")
+        cls.dir, cls.suppressions = built_locale("de_DE", LOCALE)
         cls.preload = os.path.join(cls.dir, "use_locale.so")
         subprocess.run([cxx, "-shared", "-fPIC", "-O1", "-o", cls.preload,
                         os.path.join(HERE, "support", "use_locale.cpp")], check=True)
@@ -70,7 +81,7 @@ class GermanLocale(unittest.TestCase):
                   "LD_PRELOAD": self.preload,
                   # The sanitizer runtime must otherwise be the first library.
                   "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0",
-                  "LSAN_OPTIONS": "print_suppressions=0:suppressions=" + self.suppressions}
+                  **quiet_sanitizer(self.suppressions)}
         return c, german
 
     def test_the_locale_has_a_decimal_comma(self):
@@ -144,16 +155,10 @@ class JapaneseReasons(unittest.TestCase):
     def setUpClass(cls):
         if varulo.emulator():
             raise unittest.SkipTest("under Wine the reasons are Windows' own")
-        if shutil.which("localedef") is None:
-            raise unittest.SkipTest("localedef is missing (package locales)")
-        cls.dir = tempfile.mkdtemp(prefix="varulo-locale-")
         name = "ja_JP.UTF-8"
-        subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8", os.path.join(cls.dir, name)],
-                       capture_output=True)
-        if not os.path.isdir(os.path.join(cls.dir, name)):
-            shutil.rmtree(cls.dir, ignore_errors=True)
-            raise unittest.SkipTest("localedef cannot build ja_JP")
-        cls.japanese = {"LC_ALL": name, "LANG": name, "LOCPATH": cls.dir, "LANGUAGE": ""}
+        cls.dir, suppressions = built_locale("ja_JP", name)
+        cls.japanese = {"LC_ALL": name, "LANG": name, "LOCPATH": cls.dir, "LANGUAGE": "",
+                        **quiet_sanitizer(suppressions)}
 
     @classmethod
     def tearDownClass(cls):
