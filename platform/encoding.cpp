@@ -79,21 +79,21 @@ char* PutUtf8(char32_t c, char* o) {
     return o;
 }
 
-char* EncodeUtf8(const char16_t* p, const char16_t* end, char* o) {
-    while (p < end) {
-        const std::size_t run = NarrowAscii(p, end, o);
-        p += run;
-        o += run;
-        if (p == end) break;
-        char32_t c = *p++;
-        if (IsHighSurrogate(static_cast<char16_t>(c)) && p < end && IsLowSurrogate(*p)) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (*p++ - 0xDC00);
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = kReplacement;
-        }
-        o = PutUtf8(c, o);
+// Encodes the character at p, which is not ASCII, and returns where the
+// next one starts; a lone surrogate becomes U+FFFD.
+const char16_t* EncodeUtf8Character(const char16_t* p, const char16_t* end, char*& o) {
+    char32_t c = *p++;
+    if (IsHighSurrogate(static_cast<char16_t>(c)) && p < end && IsLowSurrogate(*p)) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (*p++ - 0xDC00);
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+        c = kReplacement;
     }
-    return o;
+    o = PutUtf8(c, o);
+    return p;
+}
+
+char* EncodeUtf8(const char16_t* p, const char16_t* end, char* o) {
+    return NarrowByRuns(p, end, o, EncodeUtf8Character);
 }
 
 // One unit per byte pair, the byte at index high_first ^ 1 being the low one.
@@ -162,12 +162,7 @@ void AppendUtf8(std::u16string_view text, std::string& out) {
     AppendByBlocks<3>(text, out, EncodeUtf8);
 }
 
-std::string Utf16ToUtf8(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size() + 3 * (kEncodeBlock + 1));  // exact for ASCII
-    AppendUtf8(text, out);
-    return out;
-}
+std::string Utf16ToUtf8(std::u16string_view text) { return EncodeByBlocks<3>(text, EncodeUtf8); }
 
 std::u16string Utf8ToUtf16(std::string_view bytes) {
     return WidenByRuns(bytes, DecodeUtf8Sequence);

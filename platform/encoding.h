@@ -95,6 +95,20 @@ std::u16string WidenByRuns(std::string_view bytes, Step step) {
     return out;
 }
 
+// Encodes [p, end) at o and returns the end of what it wrote: each run of
+// ASCII narrowed at once, and what follows it by step, which encodes from p
+// at o, advancing o, and returns where it stopped. The twin of WidenByRuns.
+template <class Step>
+char* NarrowByRuns(const char16_t* p, const char16_t* end, char* o, Step step) {
+    while (p < end) {
+        const std::size_t run = NarrowAscii(p, end, o);
+        p += run;
+        o += run;
+        if (p < end) p = step(p, end, o);
+    }
+    return o;
+}
+
 // The code units that AppendByBlocks encodes per step (one more to keep a
 // surrogate pair whole).
 inline constexpr std::size_t kEncodeBlock = 16384;
@@ -116,6 +130,16 @@ void AppendByBlocks(std::u16string_view text, std::string& out, Step step) {
         out.resize(static_cast<std::size_t>(o - out.data()));
         p = stop;
     }
+}
+
+// The whole text encoded as AppendByBlocks does, in a string reserved
+// exactly for ASCII.
+template <std::size_t width, class Step>
+std::string EncodeByBlocks(std::u16string_view text, Step step) {
+    std::string out;
+    out.reserve(text.size() + width * (kEncodeBlock + 1));
+    AppendByBlocks<width>(text, out, step);
+    return out;
 }
 
 }  // namespace varulo::platform

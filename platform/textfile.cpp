@@ -200,13 +200,7 @@ bool NewFile::Finish(FileError* why) {
             target_, [&held](os::File file) { return os::WriteAll(file, held); }, why);
     }
     // A full disk may show only when the file is synced or closed.
-    if (!os::Sync(file_)) {
-        Fail(os::LastFailure().why);
-        Tell(why, why_);
-        return false;
-    }
-    const bool closed = os::Close(std::exchange(file_, os::kNoFile));
-    if (!closed) {
+    if (!os::Sync(file_) || !os::Close(std::exchange(file_, os::kNoFile))) {
         Fail(os::LastFailure().why);
         Tell(why, why_);
         return false;

@@ -141,23 +141,25 @@ const unsigned char* DecodeCharacter(const Cp932Tables& t, const unsigned char* 
     return unit == kNoTrail ? p + 1 : p + 2;
 }
 
+// Encodes the character at p, which is not ASCII, and returns where the
+// next one starts.
+const char16_t* EncodeCharacter(const Cp932Tables& t, const char16_t* p,
+                                const char16_t* end, char*& o) {
+    const char16_t c = *p++;
+    // A character beyond the BMP is one character, so one "?".
+    if (IsHighSurrogate(c) && p < end && IsLowSurrogate(*p)) ++p;
+    const std::uint16_t code = t.encode[c];
+    if (code > 0xFF) *o++ = static_cast<char>(code >> 8);
+    *o++ = static_cast<char>(code & 0xFF);
+    return p;
+}
+
 // The tables are built at the first character beyond ASCII: a text of
 // ASCII, as most exchange files are, never needs them.
 char* EncodeText(const char16_t* p, const char16_t* end, char* o) {
-    while (p < end) {
-        const std::size_t run = NarrowAscii(p, end, o);
-        p += run;
-        o += run;
-        if (p == end) break;
-        const Cp932Tables& t = Tables();
-        const char16_t c = *p++;
-        // A character beyond the BMP is one character, so one "?".
-        if (IsHighSurrogate(c) && p < end && IsLowSurrogate(*p)) ++p;
-        const std::uint16_t code = t.encode[c];
-        if (code > 0xFF) *o++ = static_cast<char>(code >> 8);
-        *o++ = static_cast<char>(code & 0xFF);
-    }
-    return o;
+    return NarrowByRuns(p, end, o, [](const char16_t* at, const char16_t* stop, char*& to) {
+        return EncodeCharacter(Tables(), at, stop, to);
+    });
 }
 
 }  // namespace
@@ -173,11 +175,6 @@ void AppendAnsi(std::u16string_view text, std::string& out) {
     AppendByBlocks<2>(text, out, EncodeText);
 }
 
-std::string Utf16ToAnsi(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2 * (kEncodeBlock + 1));  // exact for ASCII
-    AppendAnsi(text, out);
-    return out;
-}
+std::string Utf16ToAnsi(std::u16string_view text) { return EncodeByBlocks<2>(text, EncodeText); }
 
 }  // namespace varulo::platform

@@ -118,25 +118,25 @@ char* Encode(const char16_t* p, const char16_t* end, char* o) {
     return n > 0 ? o + n : std::fill_n(o, end - p, '?');
 }
 
-char* EncodeText(const char16_t* p, const char16_t* end, char* o) {
-    while (p < end) {
-        const std::size_t run = NarrowAscii(p, end, o);
-        p += run;
-        o += run;
-        if (p == end) break;
-        if (IsSurrogate(*p)) {
-            *o++ = '?';
-            p += IsHighSurrogate(*p) && p + 1 < end && IsLowSurrogate(p[1]) ? 2 : 1;
-        } else if (const char16_t same = Cp932Equivalent(*p)) {
-            o = Encode(&same, &same + 1, o);
-            ++p;
-        } else {
-            const char16_t* q = PlainRun(p, end);
-            o = Encode(p, q, o);
-            p = q;
-        }
+// Encodes what follows at p, which is not ASCII: a surrogate, a character
+// with a code-page equivalent, or a run that converts as it is. Returns
+// where it stopped.
+const char16_t* EncodeStep(const char16_t* p, const char16_t* end, char*& o) {
+    if (IsSurrogate(*p)) {
+        *o++ = '?';
+        return p + (IsHighSurrogate(*p) && p + 1 < end && IsLowSurrogate(p[1]) ? 2 : 1);
     }
-    return o;
+    if (const char16_t same = Cp932Equivalent(*p)) {
+        o = Encode(&same, &same + 1, o);
+        return p + 1;
+    }
+    const char16_t* q = PlainRun(p, end);
+    o = Encode(p, q, o);
+    return q;
+}
+
+char* EncodeText(const char16_t* p, const char16_t* end, char* o) {
+    return NarrowByRuns(p, end, o, EncodeStep);
 }
 
 }  // namespace
