@@ -246,22 +246,45 @@ TEST_F(SaveTextFile, BytesAreWrittenAsGiven) {
 
 namespace {
 
+// While it lives, a write past `bytes` stops short with EFBIG, as a full
+// disk would stop it; the limit and SIGXFSZ are as before afterwards.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        known_ = getrlimit(RLIMIT_FSIZE, &saved_) == 0;
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved_;
+        small.rlim_cur = bytes;
+        set_ = known_ && setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() {
+        if (known_) setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, handler_);
+    }
+    bool Set() const { return set_; }
+
+private:
+    struct rlimit saved_ {};
+    void (*handler_)(int) = SIG_DFL;
+    bool known_ = false;
+    bool set_ = false;
+};
+
 // A write that stops short (here the file-size limit, as a full disk would)
 // fails the save: the target keeps its content and no temporary is left.
 TEST_F(SaveTextFile, ShortWriteFailsAndKeepsTheTarget) {
     Write("out.txt", "old");
-    struct rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 10;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     varulo::platform::FileError why;
-    const bool saved_ok = varulo::platform::SaveTextFile(Name("out.txt"), {std::u16string(100, u'x')},
-                                                 TextEncoding::Ansi, varulo::platform::SaveMode::WholeOnly,
-                                                 &why);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
+    bool saved_ok = true;
+    {
+        const FileSizeLimit limit(10);
+        ASSERT_TRUE(limit.Set());
+        saved_ok = varulo::platform::SaveTextFile(Name("out.txt"), {std::u16string(100, u'x')},
+                                                  TextEncoding::Ansi,
+                                                  varulo::platform::SaveMode::WholeOnly, &why);
+    }
     EXPECT_FALSE(saved_ok);
     EXPECT_EQ(varulo::platform::Utf16ToUtf8(why), std::strerror(EFBIG));
     EXPECT_EQ(Read("out.txt"), "old");
@@ -272,20 +295,18 @@ TEST_F(SaveTextFile, ShortWriteFailsAndKeepsTheTarget) {
 // goes at once, the rest is dropped, and Finish tells why.
 TEST_F(SaveTextFile, ShortWriteOnTheWayFailsTheNewFile) {
     Write("out.txt", "old");
-    struct rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 1 << 20;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    varulo::platform::NewFile file(Name("out.txt"));
-    for (int i = 0; i < 3; ++i) file.Write(std::string(700000, 'x'));
-    const std::string listing = Listing();
-    file.Write(std::string(700000, 'x'));
+    std::string listing;
     varulo::platform::FileError why;
-    const bool finished = file.Finish(&why);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
+    bool finished = true;
+    {
+        const FileSizeLimit limit(1 << 20);
+        ASSERT_TRUE(limit.Set());
+        varulo::platform::NewFile file(Name("out.txt"));
+        for (int i = 0; i < 3; ++i) file.Write(std::string(700000, 'x'));
+        listing = Listing();
+        file.Write(std::string(700000, 'x'));
+        finished = file.Finish(&why);
+    }
     EXPECT_EQ(listing, "out.txt");
     EXPECT_FALSE(finished);
     EXPECT_EQ(varulo::platform::Utf16ToUtf8(why), std::strerror(EFBIG));
