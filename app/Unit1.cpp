@@ -132,10 +132,11 @@ void TForm1::FormShow() {
 
     OpenDatFile();
 
+    const int selected = rm >= 2 && rm <= 20 ? rm : 1;
     RadioButton1.SetChecked(true);
-    if (rm >= 2 && rm <= 20) SlotRadio(rm).SetChecked(true);
+    if (selected != 1) SlotRadio(selected).SetChecked(true);
     // The keys start on the selected slot: a key typed at once changes no distance.
-    activeControl = &SlotRadio(rm >= 2 && rm <= 20 ? rm : 1);
+    activeControl = &SlotRadio(selected);
     for (int k = 1; k <= 20; ++k) SlotEdit(k).SetText(FloatToStrN(SlotValue(k)));
     CheckBox1.SetChecked(false);
     CheckBox2.SetChecked(false);
